@@ -1,0 +1,145 @@
+#include "engine/audio/audio_clip.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <sndfile.h>
+
+#include "engine/core/log.hpp"
+
+namespace tf {
+namespace {
+
+bool valid_format(int sample_rate, int channels) {
+    return sample_rate >= AudioClip::min_rate && sample_rate <= AudioClip::max_rate && channels >= 1 &&
+           channels <= AudioClip::max_channels;
+}
+
+template <class T> std::size_t whole_frames(std::vector<T>& pcm, int channels) {
+    std::size_t frames = pcm.size() / static_cast<std::size_t>(channels);
+    pcm.resize(frames * static_cast<std::size_t>(channels));
+    return frames;
+}
+
+std::int16_t to_sample16(float v) {
+    if (!(v == v)) return 0; // NaN
+    v = std::clamp(v, -1.0f, 1.0f);
+    return static_cast<std::int16_t>(std::lrint(v * 32767.0f));
+}
+
+// Closes a libsndfile handle on every path out of load_clip.
+struct SndFileCloser {
+    void operator()(SNDFILE* f) const { sf_close(f); }
+};
+
+} // namespace
+
+AudioClip::AudioClip(std::string name, int sample_rate, int channels, std::vector<std::int16_t> pcm)
+    : name_(std::move(name)), sample_rate_(sample_rate), channels_(channels), format_(SampleFormat::int16),
+      frames_(0), pcm16_(std::move(pcm)) {
+    TF_ASSERT(valid_format(sample_rate, channels), "AudioClip needs a valid sample rate and channel count");
+    frames_ = whole_frames(pcm16_, channels_);
+}
+
+AudioClip::AudioClip(std::string name, int sample_rate, int channels, std::vector<float> pcm)
+    : name_(std::move(name)), sample_rate_(sample_rate), channels_(channels), format_(SampleFormat::float32),
+      frames_(0), pcmf_(std::move(pcm)) {
+    TF_ASSERT(valid_format(sample_rate, channels), "AudioClip needs a valid sample rate and channel count");
+    frames_ = whole_frames(pcmf_, channels_);
+}
+
+std::vector<std::int16_t> AudioClip::to_int16() const {
+    if (format_ == SampleFormat::int16) return pcm16_;
+    std::vector<std::int16_t> out(pcmf_.size());
+    std::transform(pcmf_.begin(), pcmf_.end(), out.begin(), to_sample16);
+    return out;
+}
+
+std::vector<float> AudioClip::to_float() const {
+    if (format_ == SampleFormat::float32) return pcmf_;
+    std::vector<float> out(pcm16_.size());
+    std::transform(pcm16_.begin(), pcm16_.end(), out.begin(),
+                   [](std::int16_t s) { return static_cast<float>(s) / 32768.0f; });
+    return out;
+}
+
+std::shared_ptr<AudioClip> load_clip(const std::filesystem::path& path) {
+    const std::string where = "sound file " + path.string();
+    SF_INFO info{};
+    std::unique_ptr<SNDFILE, SndFileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file) {
+        report_bad_data(where, std::string("cannot be decoded: ") + sf_strerror(nullptr));
+        return nullptr;
+    }
+    if (info.channels < 1 || info.samplerate < AudioClip::min_rate || info.samplerate > AudioClip::max_rate) {
+        report_bad_data(where, "unsupported format: " + std::to_string(info.channels) + " channels at " +
+                                   std::to_string(info.samplerate) + " Hz");
+        return nullptr;
+    }
+
+    // Read in blocks until the decoder runs dry rather than trusting the header's frame count, so a
+    // lying header cannot make us allocate a huge buffer.
+    const std::size_t in_channels = static_cast<std::size_t>(info.channels);
+    const bool mix_down = info.channels > AudioClip::max_channels;
+    const int out_channels = mix_down ? 1 : info.channels;
+    constexpr sf_count_t block_frames = 4096;
+    std::vector<float> block(static_cast<std::size_t>(block_frames) * in_channels);
+    std::vector<float> pcm;
+    for (;;) {
+        sf_count_t got = sf_readf_float(file.get(), block.data(), block_frames);
+        if (got <= 0) break;
+        const std::size_t n = static_cast<std::size_t>(got);
+        if (!mix_down) {
+            pcm.insert(pcm.end(), block.begin(),
+                       block.begin() + static_cast<std::ptrdiff_t>(n * in_channels));
+            continue;
+        }
+        for (std::size_t f = 0; f < n; ++f) {
+            float sum = 0.0f;
+            for (std::size_t c = 0; c < in_channels; ++c)
+                sum += block[f * in_channels + c];
+            pcm.push_back(sum / static_cast<float>(in_channels));
+        }
+    }
+    if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
+        report_bad_data(where, std::string("decoding failed: ") + sf_strerror(file.get()));
+        return nullptr;
+    }
+    if (pcm.empty()) {
+        report_bad_data(where, "contains no samples");
+        return nullptr;
+    }
+    if (mix_down) log_info("{}: {} channels mixed down to mono", where, info.channels);
+    return std::make_shared<AudioClip>(path.stem().string(), info.samplerate, out_channels, std::move(pcm));
+}
+
+std::shared_ptr<AudioClip> make_clip(std::string name, int sample_rate, int channels,
+                                     std::vector<float> pcm) {
+    if (!valid_format(sample_rate, channels)) {
+        report_bad_data("clip " + name, "unsupported format: " + std::to_string(channels) + " channels at " +
+                                            std::to_string(sample_rate) + " Hz");
+        return nullptr;
+    }
+    return std::make_shared<AudioClip>(std::move(name), sample_rate, channels, std::move(pcm));
+}
+
+bool save_wav(const AudioClip& clip, const std::filesystem::path& path) {
+    SF_INFO info{};
+    info.samplerate = clip.sample_rate();
+    info.channels = clip.channels();
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    std::unique_ptr<SNDFILE, SndFileCloser> file(sf_open(path.c_str(), SFM_WRITE, &info));
+    if (!file) {
+        log_error("cannot write sound file {}: {}", path.string(), sf_strerror(nullptr));
+        return false;
+    }
+    const std::vector<std::int16_t> pcm = clip.to_int16();
+    const sf_count_t frames = static_cast<sf_count_t>(clip.samples());
+    if (sf_writef_short(file.get(), pcm.data(), frames) != frames) {
+        log_error("cannot write sound file {}: {}", path.string(), sf_strerror(file.get()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace tf

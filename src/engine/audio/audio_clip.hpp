@@ -1,0 +1,77 @@
+#pragma once
+// Sound data in memory.
+//
+//   AudioClip     a named, immutable block of interleaved PCM (int16 or float) with its rate and channels
+//   load_clip     decodes a WAV, OGG or FLAC file (bad files are reported and give nullptr)
+//   make_clip     builds a clip from samples made in code (see audio_synth.hpp for generated sounds)
+//   save_wav      writes a clip as 16-bit PCM WAV (content tools, tests)
+//
+// Clips are shared with std::shared_ptr: audio devices keep the clip alive while a voice uses it and
+// cache their uploaded copy per clip object.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tf {
+
+enum class SampleFormat { int16, float32 };
+
+class AudioClip {
+public:
+    /// Clips hold one or two channels (more are mixed down when a file is loaded).
+    static constexpr int max_channels = 2;
+    /// Sample rates outside this range are refused as bad data.
+    static constexpr int min_rate = 1000;
+    static constexpr int max_rate = 384000;
+
+    /// Takes interleaved samples; a trailing partial frame is dropped. Requires a valid rate and
+    /// channel count (make_clip checks them for data that comes from outside).
+    AudioClip(std::string name, int sample_rate, int channels, std::vector<std::int16_t> pcm);
+    /// Float samples are nominally -1..1; devices clamp when they convert.
+    AudioClip(std::string name, int sample_rate, int channels, std::vector<float> pcm);
+
+    const std::string& name() const { return name_; }
+    int sample_rate() const { return sample_rate_; }
+    int channels() const { return channels_; }
+    SampleFormat format() const { return format_; }
+    /// Number of frames (one sample per channel).
+    std::size_t samples() const { return frames_; }
+    /// Duration in seconds: samples() / sample_rate().
+    double length() const { return static_cast<double>(frames_) / sample_rate_; }
+
+    /// The stored samples; empty unless format() matches.
+    std::span<const std::int16_t> pcm_int16() const { return pcm16_; }
+    std::span<const float> pcm_float() const { return pcmf_; }
+    /// The samples converted to int16 (float values clamped to -1..1 first), whatever the format.
+    std::vector<std::int16_t> to_int16() const;
+    /// The samples converted to float in -1..1, whatever the format.
+    std::vector<float> to_float() const;
+
+private:
+    std::string name_;
+    int sample_rate_;
+    int channels_;
+    SampleFormat format_;
+    std::size_t frames_;
+    std::vector<std::int16_t> pcm16_;
+    std::vector<float> pcmf_;
+};
+
+/// Decodes a sound file (WAV, OGG Vorbis, FLAC and whatever else libsndfile reads) into a float clip
+/// named after the file's stem. Files with more than two channels are mixed down to mono. An
+/// unreadable, empty or malformed file is reported as bad data and gives nullptr.
+std::shared_ptr<AudioClip> load_clip(const std::filesystem::path& path);
+
+/// Builds a clip from interleaved float samples; an invalid rate or channel count is reported as bad
+/// data and gives nullptr.
+std::shared_ptr<AudioClip> make_clip(std::string name, int sample_rate, int channels, std::vector<float> pcm);
+
+/// Writes the clip as a 16-bit PCM WAV file; false (logged) when the file cannot be written.
+bool save_wav(const AudioClip& clip, const std::filesystem::path& path);
+
+} // namespace tf

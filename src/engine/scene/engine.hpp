@@ -1,0 +1,179 @@
+#pragma once
+// Engine: the object world and the main loop of one run.
+//
+//   current()        the running engine (one at a time; tests make a fresh one per case)
+//   services         time, random, scenes, delayed calls, routines, preference store, systems
+//   objects          create, destroy (end of frame or delayed), instantiate prefabs, build batches
+//   step(real_dt)    one frame, in this order:
+//                      input -> pending starts -> fixed steps (fixed_update, physics) -> update ->
+//                      delayed calls -> coroutines -> tweens -> animators -> late_update ->
+//                      render (on_gui) -> destroys -> scene switch -> end of frame (save commit)
+//   systems          subsystems (input, physics, tweens, animators, audio, renderer) plug into
+//                    the frame through EngineSystem::run_phase and hear of destroyed objects
+//
+// Lifecycle: awake when a component's object is active (at creation, or its first activation;
+// deferred to the end of a build batch), on_enable on each enable, start once before the first
+// update, on_disable / on_destroy on the way out. Objects created or destroyed while the engine
+// iterates take effect at a safe point. Exceptions thrown by a callback stop that callback only:
+// they are logged (and fail tests through the bad-data hook).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/quaternion.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/vector.hpp"
+#include "engine/scene/game_object.hpp"
+
+namespace tf {
+
+class Invoker;
+class PrefStore;
+class RoutineScheduler;
+class SceneManager;
+class Scene;
+
+enum class Phase {
+    Input,          ///< start of the frame, before anything else
+    Physics,        ///< inside each fixed step, after fixed_update
+    Tweens,         ///< after coroutines
+    Animators,      ///< after tweens
+    Render,         ///< after late_update (on_gui runs right after it)
+    EndOfFrame,     ///< after destroys and the scene switch; the save commit is last
+};
+
+/// A subsystem that takes part in the frame.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void run_phase(Phase, Engine&) {}
+    /// An object is about to be freed (its components have had on_destroy).
+    virtual void on_object_destroyed(GameObject&) {}
+};
+
+/// A factory that builds a fresh object tree and returns its root.
+struct Prefab {
+    std::string name;
+    std::function<GameObject&(Transform* parent)> build;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* current_or_null();
+
+    TimeState& time() { return time_; }
+    Random& random() { return random_; }
+    SceneManager& scenes() { return *scenes_; }
+    Invoker& invoker() { return *invoker_; }
+    RoutineScheduler& routines() { return *routines_; }
+    PrefStore& prefs() { return *prefs_; }
+    /// Replaces the preference store (the default is in memory).
+    void set_prefs(std::unique_ptr<PrefStore> store);
+
+    /// Adds a subsystem; phases run systems in the order they were added.
+    template <class S> S& add_system(std::unique_ptr<S> s) {
+        S& ref = *s;
+        system_index_[std::type_index(typeid(S))] = s.get();
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class S> S* system() const {
+        auto it = system_index_.find(std::type_index(typeid(S)));
+        return it == system_index_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    /// Runs one frame of `real_dt` seconds.
+    void step(double real_dt);
+    long long frame() const { return time_.frame_count(); }
+    /// True while the engine is inside step().
+    bool in_frame() const { return in_frame_; }
+
+    // Objects
+    GameObject& create_object(std::string name, Transform* parent = nullptr);
+    void destroy(GameObject& go, float delay = 0);
+    void destroy(Component& c, float delay = 0);
+    void dont_destroy_on_load(GameObject& go);
+    GameObject& instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    GameObject& instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+    /// Every object alive now, in creation order (including inactive ones).
+    std::vector<GameObject*> objects() const;
+    size_t object_count() const { return objects_.size(); }
+
+    /// While a build batch is open, new components wait to wake until it closes.
+    void begin_build();
+    void end_build();
+
+    /// Runs `f` as a callback of `what`: exceptions are caught and reported, never propagate.
+    template <class F> void guarded(const char* what, const Component* c, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            report_callback_error(what, c, e.what());
+        }
+    }
+
+    // Internal: used by GameObject, Component and the scene manager.
+    void attach_component(GameObject& go, std::unique_ptr<Component> c);
+    void refresh_component(Component& c);
+    void stop_routines_of(GameObject& go);
+    void destroy_scene_objects(Scene& scene);
+    void run_wake_queue();
+    void report_callback_error(const char* what, const Component* c, const char* message);
+    void notify_application_pause(bool paused);
+    void notify_application_focus(bool focused);
+
+private:
+    enum List { LUpdate, LLate, LFixed, LGui, ListCount };
+    void list_add(Component& c);
+    void list_remove(Component& c);
+    template <class F> void dispatch(List list, const char* what, F&& f);
+    void compact(List list);
+    void run_starts();
+    void run_phase(Phase p);
+    void flush_destroys();
+    void free_object(GameObject& go);
+
+    TimeState time_;
+    Random random_{0};
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Invoker> invoker_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, EngineSystem*> system_index_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> lists_[ListCount];
+    bool list_dirty_[ListCount] = {};
+    std::vector<Component*> start_queue_;
+    std::vector<Component*> wake_queue_;
+    int build_depth_ = 0;
+    bool in_frame_ = false;
+
+    struct PendingDestroy {
+        double due;
+        Ref<GameObject> object;
+        Ref<Component> component;
+    };
+    std::vector<PendingDestroy> delayed_destroys_;
+    std::vector<GameObject*> destroy_queue_;
+    std::vector<Component*> component_destroy_queue_;
+};
+
+/// Shorthands for the running engine's services.
+inline TimeState& game_time() { return Engine::current().time(); }
+PrefStore& prefs();
+
+} // namespace tf
