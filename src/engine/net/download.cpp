@@ -119,8 +119,9 @@ void Downloader::download(std::string url, std::filesystem::path dest, Completio
     }
     if (!file) return refuse(io_error("could not create", temp, err));
 
-    worker_->start(std::move(url), options(),
-                   std::make_unique<FileSink>(std::move(dest), std::move(temp), file, std::move(on_complete)));
+    worker_->start(
+        std::move(url), options(),
+        std::make_unique<FileSink>(std::move(dest), std::move(temp), file, std::move(on_complete)));
 }
 
 void Downloader::set_options(const TransferOptions& options) {

@@ -36,9 +36,15 @@ struct HttpRequest::Sink final : curl_backend::TransferSink {
     bool finished = false;
 };
 
-const std::string& HttpRequest::error() const { return done() ? error_ : empty_text; }
-const std::string& HttpRequest::text() const { return done() ? text_ : empty_text; }
-const std::vector<std::uint8_t>& HttpRequest::bytes() const { return done() ? bytes_ : empty_bytes; }
+const std::string& HttpRequest::error() const {
+    return done() ? error_ : empty_text;
+}
+const std::string& HttpRequest::text() const {
+    return done() ? text_ : empty_text;
+}
+const std::vector<std::uint8_t>& HttpRequest::bytes() const {
+    return done() ? bytes_ : empty_bytes;
+}
 
 void HttpRequest::cancel() {
     if (!done() && cancel_) cancel_();
@@ -74,7 +80,8 @@ std::shared_ptr<HttpRequest> HttpClient::get(std::string url) {
         request->complete(false, 0, std::move(*problem), {});
         return request;
     }
-    request->cancel_ = worker_->start(std::move(url), options(), std::make_unique<HttpRequest::Sink>(request));
+    request->cancel_ =
+        worker_->start(std::move(url), options(), std::make_unique<HttpRequest::Sink>(request));
     return request;
 }
 

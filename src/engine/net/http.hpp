@@ -28,8 +28,8 @@ class TransferWorker;
 
 /// Limits of one transfer. The defaults suit the game's small configuration documents.
 struct TransferOptions {
-    std::chrono::milliseconds connect_timeout{5000}; ///< to open the connection, TLS included
-    std::chrono::milliseconds total_timeout{15000};  ///< for the whole transfer, redirects included
+    std::chrono::milliseconds connect_timeout{5000};   ///< to open the connection, TLS included
+    std::chrono::milliseconds total_timeout{15000};    ///< for the whole transfer, redirects included
     std::size_t max_body_bytes = std::size_t{4} << 20; ///< a longer body aborts and fails the transfer
     int max_redirects = 5;                             ///< one more fails the transfer
     /// PEM bundle of certificate authorities used in place of the default bundle (a private server,

@@ -7,12 +7,20 @@
 namespace tf {
 namespace {
 
-pugi::xml_node wrap(pugi::xml_node_struct* node) { return pugi::xml_node(node); }
+// Comments are kept so that inner_xml() gives back what was written; whitespace-only text between
+// elements is dropped.
+constexpr unsigned parse_options = pugi::parse_default | pugi::parse_comments;
+
+pugi::xml_node wrap(pugi::xml_node_struct* node) {
+    return pugi::xml_node(node);
+}
 
 // Appends pugixml's output to a string.
 struct StringWriter final : pugi::xml_writer {
     std::string out;
-    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
+    void write(const void* data, std::size_t size) override {
+        out.append(static_cast<const char*>(data), size);
+    }
 };
 
 pugi::xpath_query compile(std::string_view xpath) {
@@ -66,7 +74,9 @@ std::string XmlNode::inner_xml() const {
 std::string XmlNode::inner_text() const {
     const pugi::xml_node start = wrap(node_);
     if (!start) return {};
-    auto is_text = [](pugi::xml_node n) { return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata; };
+    auto is_text = [](pugi::xml_node n) {
+        return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
+    };
     if (is_text(start)) return start.value();
 
     // Iterative pre-order walk: deep documents must not exhaust the stack.
@@ -78,7 +88,8 @@ std::string XmlNode::inner_text() const {
             n = n.first_child();
             continue;
         }
-        while (n && n != start && !n.next_sibling()) n = n.parent();
+        while (n && n != start && !n.next_sibling())
+            n = n.parent();
         if (!n || n == start) break;
         n = n.next_sibling();
     }
@@ -117,7 +128,7 @@ XmlDocument::XmlDocument() : doc_(std::make_shared<const pugi::xml_document>()) 
 XmlDocument XmlDocument::parse(std::string_view text) {
     auto doc = std::make_shared<pugi::xml_document>();
     const pugi::xml_parse_result result =
-        doc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+        doc->load_buffer(text.data(), text.size(), parse_options, pugi::encoding_auto);
     if (!result) {
         const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, result.offset));
         const std::string_view before = text.substr(0, std::min(offset, text.size()));

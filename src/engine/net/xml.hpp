@@ -42,7 +42,8 @@ public:
     std::optional<std::string> attribute(std::string_view name) const;
     /// The attribute's value, or `fallback` when absent.
     std::string attribute_or(std::string_view name, std::string_view fallback) const;
-    /// The children serialized as written: no declaration, no indentation, entities escaped.
+    /// The children serialized as written (comments included, whitespace-only text between elements
+    /// left out): no indentation, special characters escaped.
     std::string inner_xml() const;
     /// All descendant text (including CDATA) joined in document order.
     std::string inner_text() const;

@@ -156,7 +156,7 @@ template <class F> void Engine::dispatch(List l, const char* what, F&& f) {
     const size_t n = v.size();  // components enabled during the pass wait for the next one
     for (size_t i = 0; i < n; ++i) {
         Component* c = v[i];
-        if (!c) continue;
+        if (!c || !c->started_) continue;  // nothing runs before its start()
         try {
             f(*c);
         } catch (const std::exception& e) {

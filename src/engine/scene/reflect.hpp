@@ -330,11 +330,12 @@ public:
     }
     /// A static field (run-wide state), reached as Class.field.
     template <class T> Registrar& field(std::string name, T* variable) {
+        using V = std::remove_const_t<T>;
         Field f;
         f.name = std::move(name);
-        f.type_name = detail::type_name_of<T>();
+        f.type_name = detail::type_name_of<V>();
         f.is_static = true;
-        f.get = [variable](const Component*) { return FieldCodec<T>::to_text(*variable); };
+        f.get = [variable](const Component*) { return FieldCodec<V>::to_text(*variable); };
         if constexpr (std::is_const_v<T>) {
             f.writable = false;
             f.set = [](Component*, std::string_view) { return false; };

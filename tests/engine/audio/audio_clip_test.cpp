@@ -15,32 +15,21 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_synth.hpp"
-#include "engine/core/log.hpp"
+#include "support/engine_fixture.hpp"
 
 namespace tf {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Collects bad-data reports for the length of a test, instead of whatever the test program installed.
-class BadDataCapture {
-public:
-    BadDataCapture()
-        : previous_(set_bad_data_hook([this](std::string_view where, std::string_view what) {
-              reports.push_back(std::string(where) + ": " + std::string(what));
-          })) {}
-    ~BadDataCapture() { set_bad_data_hook(previous_); }
-    std::vector<std::string> reports;
-
-private:
-    ErrorHook previous_;
-};
+using test::ExpectBadData;
 
 class ClipFiles : public ::testing::Test {
 protected:
     fs::path dir;
 
     void SetUp() override {
+        test::install_failure_hooks();
         std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(test.begin(), test.end(), '/', '_'); // parameterised names hold a slash
         dir = fs::temp_directory_path() / ("tf_clip_test_" + std::to_string(::getpid()) + "_" + test);
@@ -97,10 +86,10 @@ TEST_P(ClipFormats, LoadsLengthChannelsAndSamples) {
     const std::vector<float> pcm = ramp(c.frames, c.channels);
     const fs::path path = write_file(c.file, c.format, c.rate, c.channels, pcm);
 
-    BadDataCapture bad;
+    ExpectBadData bad;
     std::shared_ptr<AudioClip> clip = load_clip(path);
     ASSERT_NE(clip, nullptr);
-    EXPECT_TRUE(bad.reports.empty());
+    EXPECT_TRUE(bad.reports().empty());
     EXPECT_EQ(clip->name(), fs::path(c.file).stem().string());
     EXPECT_EQ(clip->channels(), c.channels);
     EXPECT_EQ(clip->sample_rate(), c.rate);
@@ -139,10 +128,10 @@ TEST_F(ClipFiles, BadFilesAreReportedAndGiveNull) {
     const fs::path empty = write_file("empty.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, {});
     const fs::path zero_bytes = write_bytes("zero.ogg", "");
     for (const fs::path& path : {garbage, truncated, empty, zero_bytes, dir / "missing.wav", dir}) {
-        BadDataCapture bad;
+        ExpectBadData bad;
         EXPECT_EQ(load_clip(path), nullptr) << path;
-        ASSERT_EQ(bad.reports.size(), 1u) << path;
-        EXPECT_NE(bad.reports[0].find(path.string()), std::string::npos) << bad.reports[0];
+        ASSERT_EQ(bad.reports().size(), 1u) << path;
+        EXPECT_NE(bad.reports()[0].find(path.string()), std::string::npos) << bad.reports()[0];
     }
 }
 
@@ -166,9 +155,9 @@ TEST_F(ClipFiles, SaveWavRoundTrips) {
 TEST(Clip, MakeClipRefusesBadFormatsAndDropsPartialFrames) {
     for (auto [rate, channels] :
          {std::pair{0, 1}, {-44100, 1}, {44100, 0}, {44100, 3}, {999, 1}, {400000, 2}}) {
-        BadDataCapture bad;
+        ExpectBadData bad;
         EXPECT_EQ(make_clip("bad", rate, channels, {0.0f, 0.0f}), nullptr) << rate << " Hz x" << channels;
-        EXPECT_EQ(bad.reports.size(), 1u);
+        EXPECT_EQ(bad.reports().size(), 1u);
     }
     std::shared_ptr<AudioClip> clip = make_clip("odd", 1000, 2, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f});
     ASSERT_NE(clip, nullptr);
@@ -284,9 +273,9 @@ TEST(Synth, PlaceholderSoundsAreAudibleUnclippedAndEndQuietly) {
 }
 
 TEST(Synth, BadRateIsReported) {
-    BadDataCapture bad;
+    ExpectBadData bad;
     EXPECT_EQ(synth_tone("x", 440.0f, 0.1f, 0), nullptr);
-    EXPECT_EQ(bad.reports.size(), 1u);
+    EXPECT_EQ(bad.reports().size(), 1u);
 }
 
 } // namespace

@@ -64,7 +64,9 @@ std::vector<std::uint8_t> read_file(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void write_file(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 class DownloaderTest : public ::testing::Test {
 protected:
@@ -176,7 +178,8 @@ TEST_F(DownloaderTest, DestroyingTheDownloaderCancelsAndCleansUp) {
     {
         Downloader short_lived;
         short_lived.download(server.url("/slow"), folder / "epsilon.jpg", done.callback());
-        while (server.hits("/slow") == 0) std::this_thread::sleep_for(1ms);
+        while (server.hits("/slow") == 0)
+            std::this_thread::sleep_for(1ms);
     }
     ASSERT_EQ(done.calls(), 1);
     EXPECT_TRUE(done.error());

@@ -131,7 +131,7 @@ TEST_F(HttpClientTest, RedirectToAnotherSchemeIsRefused) {
         SCOPED_TRACE(path);
         auto request = fetch(server.url(path));
         EXPECT_FALSE(request->ok());
-        EXPECT_FALSE(request->error().empty());
+        EXPECT_EQ(request->error(), "Unsupported protocol");
         EXPECT_TRUE(request->text().empty());
     }
     EXPECT_EQ(server.hits("/hello"), 0);
@@ -146,7 +146,8 @@ TEST_F(HttpClientTest, RefusedAddressesFailAtOnceWithoutTouchingTheNetwork) {
         "127.0.0.1:" + port + "/hello",
         "",
         "http://",
-        "http:///hello",
+        "http://:" + port + "/hello",
+        "https://",
         "http://127.0.0.1:" + port + "/hel lo",
         "http://127.0.0.1:" + port + "/hello\r\nX-Injected: 1",
         " http://127.0.0.1:" + port + "/hello",
@@ -175,7 +176,8 @@ TEST_F(HttpClientTest, OfflineSwitchFailsEveryRequestAtOnce) {
 
 TEST_F(HttpClientTest, ResultsStayEmptyUntilDoneAndCancelEndsTheRequest) {
     auto request = client.get(server.url("/slow"));
-    while (server.hits("/slow") == 0) std::this_thread::sleep_for(1ms);
+    while (server.hits("/slow") == 0)
+        std::this_thread::sleep_for(1ms);
     EXPECT_FALSE(request->done());
     EXPECT_FALSE(request->ok());
     EXPECT_EQ(request->status(), 0);
@@ -223,7 +225,8 @@ TEST(HttpClientLifetime, DestroyingTheClientCancelsRunningRequests) {
     {
         HttpClient client;
         request = client.get(server.url("/slow"));
-        while (server.hits("/slow") == 0) std::this_thread::sleep_for(1ms);
+        while (server.hits("/slow") == 0)
+            std::this_thread::sleep_for(1ms);
     }
     ASSERT_TRUE(request->done());
     EXPECT_FALSE(request->ok());
@@ -237,10 +240,13 @@ TEST(HttpClientLifetime, ManyClientsAndRequestsFinishCleanly) {
     std::vector<std::shared_ptr<HttpRequest>> requests;
     for (int c = 0; c < 3; ++c) {
         HttpClient client;
-        for (int i = 0; i < 10; ++i) requests.push_back(client.get(server.url("/hello")));
-        for (auto& r : requests) ASSERT_TRUE(r->wait_for_test(hang_guard));
+        for (int i = 0; i < 10; ++i)
+            requests.push_back(client.get(server.url("/hello")));
+        for (auto& r : requests)
+            ASSERT_TRUE(r->wait_for_test(hang_guard));
     }
-    for (auto& r : requests) EXPECT_EQ(r->text(), "hello, world");
+    for (auto& r : requests)
+        EXPECT_EQ(r->text(), "hello, world");
 }
 
 } // namespace

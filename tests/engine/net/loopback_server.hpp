@@ -30,12 +30,18 @@
 
 #include <httplib.h>
 
+// Debian builds cpp-httplib as a library with TLS; its pkg-config flags must match that build.
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#error "build the net tests with pkg-config cpp-httplib (PkgConfig::HTTPLIB: its flags and -lcpp-httplib)"
+#endif
+
 namespace tf::test {
 
 inline std::vector<std::uint8_t> binary_body() {
     std::vector<std::uint8_t> out;
     for (int round = 0; round < 2; ++round)
-        for (int i = 0; i < 256; ++i) out.push_back(static_cast<std::uint8_t>(i));
+        for (int i = 0; i < 256; ++i)
+            out.push_back(static_cast<std::uint8_t>(i));
     return out;
 }
 
@@ -50,8 +56,7 @@ struct TestCertificates {
 class LoopbackServer {
 public:
     /// Plain HTTP, or HTTPS with the test "localhost" certificate when `tls` is set.
-    explicit LoopbackServer(bool tls = false)
-        : tls_(tls), server_(make_server(tls)) {
+    explicit LoopbackServer(bool tls = false) : tls_(tls), server_(make_server(tls)) {
         httplib::Server& srv = *server_;
         srv.set_keep_alive_timeout(1);
         srv.Get("/hello", [this](const httplib::Request& req, httplib::Response& res) {
@@ -82,17 +87,17 @@ public:
             count(req);
             const std::size_t n = std::stoul(req.get_param_value("n"));
             if (req.get_param_value("chunked") == "1") {
-                res.set_chunked_content_provider("text/plain", [n, sent = std::size_t{0}](
-                                                                   std::size_t, httplib::DataSink& sink) mutable {
-                    if (sent >= n) {
-                        sink.done();
-                        return true;
-                    }
-                    const std::size_t piece = std::min<std::size_t>(n - sent, 300);
-                    const std::string chunk(piece, 'x');
-                    sent += piece;
-                    return sink.write(chunk.data(), chunk.size());
-                });
+                res.set_chunked_content_provider(
+                    "text/plain", [n, sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+                        if (sent >= n) {
+                            sink.done();
+                            return true;
+                        }
+                        const std::size_t piece = std::min<std::size_t>(n - sent, 300);
+                        const std::string chunk(piece, 'x');
+                        sent += piece;
+                        return sink.write(chunk.data(), chunk.size());
+                    });
             } else {
                 res.set_content(std::string(n, 'x'), "text/plain");
             }
@@ -100,8 +105,10 @@ public:
         srv.Get(R"(/chain/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
             count(req);
             const int n = std::stoi(req.matches[1]);
-            if (n == 0) res.set_content("end", "text/plain");
-            else res.set_redirect("/chain/" + std::to_string(n - 1));
+            if (n == 0)
+                res.set_content("end", "text/plain");
+            else
+                res.set_redirect("/chain/" + std::to_string(n - 1));
         });
         srv.Get("/loop", [this](const httplib::Request& req, httplib::Response& res) {
             count(req);
@@ -118,7 +125,8 @@ public:
 
         port_ = srv.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_->listen_after_bind(); });
-        while (!srv.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!srv.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     ~LoopbackServer() {
@@ -141,7 +149,8 @@ public:
     int total_hits() {
         std::lock_guard lock(mutex_);
         int total = 0;
-        for (auto& [path, n] : hits_) total += n;
+        for (auto& [path, n] : hits_)
+            total += n;
         return total;
     }
 
@@ -190,7 +199,9 @@ public:
         port_ = ntohs(addr.sin_port);
     }
     ~RefusingPort() { ::close(fd_); }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
 private:
     int fd_ = -1;
@@ -198,6 +209,8 @@ private:
 };
 
 /// Keeps proxy settings of the environment away from loopback requests.
-inline void bypass_proxies_for_loopback() { ::setenv("no_proxy", "127.0.0.1,localhost", 1); }
+inline void bypass_proxies_for_loopback() {
+    ::setenv("no_proxy", "127.0.0.1,localhost", 1);
+}
 
 } // namespace tf::test

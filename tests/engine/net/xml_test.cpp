@@ -19,7 +19,8 @@ constexpr const char* config_text = R"(<?xml version="1.0" encoding="utf-8"?>
 
 std::vector<std::string> attributes_of(const std::vector<XmlNode>& nodes, const char* name) {
     std::vector<std::string> out;
-    for (const XmlNode& n : nodes) out.push_back(n.attribute_or(name, "?"));
+    for (const XmlNode& n : nodes)
+        out.push_back(n.attribute_or(name, "?"));
     return out;
 }
 
@@ -31,10 +32,10 @@ TEST(XmlDocument, ParseErrorsNameTheReasonAndWhere) {
     };
     const Case cases[] = {
         {"<a>\n<b>\n</a>", "Start-end tags mismatch", "line 3"},
-        {"<gameconfigs><gdetails st=\"1></gameconfigs>", "Error parsing attribute", "line 1"},
+        {"<gameconfigs><gdetails st=\"1></gameconfigs>", "Error parsing element attribute", "line 1"},
         {"", "No document element found", "offset 0"},
         {"just words", "No document element found", "line 1"},
-        {"<a>\n\n<b x=1/></a>", "Error parsing attribute", "line 3"},
+        {"<a>\n\n<b x=1/></a>", "Error parsing element attribute", "line 3, column 6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -96,8 +97,10 @@ TEST(XmlDocument, SelectsNodeListsInDocumentOrder) {
 TEST(XmlDocument, ChildElementsSkipTextAndCommentsAndKeepOrder) {
     const XmlDocument doc = XmlDocument::parse(config_text);
     std::vector<std::string> names;
-    for (const XmlNode& child : doc.document_element().child_elements()) names.push_back(child.name());
-    EXPECT_EQ(names, (std::vector<std::string>{"gdetails", "share", "moregame", "moregame", "moregame", "adpref"}));
+    for (const XmlNode& child : doc.document_element().child_elements())
+        names.push_back(child.name());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"gdetails", "share", "moregame", "moregame", "moregame", "adpref"}));
 }
 
 TEST(XmlNode, InnerXmlAndInnerText) {
@@ -106,7 +109,7 @@ TEST(XmlNode, InnerXmlAndInnerText) {
         "<raw><![CDATA[a<b]]></raw><empty/></menu>");
     const XmlNode menu = doc.document_element();
     EXPECT_EQ(menu.inner_xml(), "<item id=\"1\">Play &amp; win</item><!--note--><item id=\"2\"><b>bold</b> "
-                                "tail</item><raw><![CDATA[a<b]]></raw><empty />");
+                                "tail</item><raw><![CDATA[a<b]]></raw><empty/>");
     EXPECT_EQ(menu.inner_text(), "Play & winbold taila<b");
 
     auto second = menu.select_single_node("item[@id='2']");
@@ -134,7 +137,8 @@ TEST(XmlNode, RelativeQueriesStartAtTheNode) {
 TEST(XmlNode, BadXPathThrows) {
     const XmlDocument doc = XmlDocument::parse(config_text);
     const XmlNode node = doc.document_element();
-    for (const char* xpath : {"gameconfigs/[", "", "gameconfigs/moregame[@packageID='x'", "count(//moregame)"}) {
+    for (const char* xpath :
+         {"gameconfigs/[", "", "gameconfigs/moregame[@packageID='x'", "count(//moregame)"}) {
         SCOPED_TRACE(xpath);
         EXPECT_THROW(doc.select_single_node(xpath), XmlError);
         EXPECT_THROW(doc.select_nodes(xpath), XmlError);

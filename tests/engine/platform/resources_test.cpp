@@ -1,7 +1,7 @@
 // Text assets: lookup order under the content folder and the asset name rules.
 #include "engine/platform/resources.hpp"
 
-#include "engine/core/log.hpp"
+#include "support/engine_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +33,9 @@ protected:
         fs::create_directories(root_ / "folder");
         // Bad names must be refused before the file system is asked: this one would exist.
         write("../outside.txt", "outside");
-        previous_hook_ = set_bad_data_hook([this](std::string_view, std::string_view) { ++bad_data_; });
+        test::install_failure_hooks(); // any unexpected bad-data report fails the test
     }
-    void TearDown() override {
-        set_bad_data_hook(previous_hook_);
-        fs::remove_all(base_);
-    }
+    void TearDown() override { fs::remove_all(base_); }
     void write(const std::string& name, const std::string& text) {
         const fs::path path = root_ / name;
         fs::create_directories(path.parent_path());
@@ -47,8 +44,6 @@ protected:
 
     fs::path base_;
     fs::path root_;
-    ErrorHook previous_hook_;
-    int bad_data_ = 0;
 };
 
 TEST_F(ResourcesTest, FindsTextByNameTryingExtensionsInOrder) {
@@ -71,7 +66,6 @@ TEST_F(ResourcesTest, FindsTextByNameTryingExtensionsInOrder) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(resources.load_text(c.name), c.text) << c.name;
-    EXPECT_EQ(bad_data_, 0);
 }
 
 TEST_F(ResourcesTest, MissingAssetIsNotBadData) {
@@ -79,7 +73,6 @@ TEST_F(ResourcesTest, MissingAssetIsNotBadData) {
     EXPECT_EQ(resources.load_text("nothing"), std::nullopt);
     EXPECT_EQ(resources.load_text("folder"), std::nullopt); // a folder is not an asset
     EXPECT_EQ(resources.load_text("levels/desert"), std::nullopt);
-    EXPECT_EQ(bad_data_, 0);
 }
 
 TEST_F(ResourcesTest, RefusesNamesThatLeaveTheContentFolder) {
@@ -95,11 +88,11 @@ TEST_F(ResourcesTest, RefusesNamesThatLeaveTheContentFolder) {
         "levels\\forest",
         std::string("plain\0.txt", 10),
     };
-    int expected_reports = 0;
     for (const std::string& name : refused) {
+        test::ExpectBadData bad_data;
         EXPECT_FALSE(is_valid_resource_name(name)) << name;
         EXPECT_EQ(resources.load_text(name), std::nullopt) << name;
-        EXPECT_EQ(bad_data_, ++expected_reports) << name;
+        EXPECT_EQ(bad_data.reports().size(), 1u) << name;
     }
 }
 

@@ -46,7 +46,9 @@ void finish_sink(TransferSink& sink, TransferOutcome outcome) {
     }
 }
 
-TransferOutcome failure(std::string error, long status = 0) { return {false, status, std::move(error)}; }
+TransferOutcome failure(std::string error, long status = 0) {
+    return {false, status, std::move(error)};
+}
 
 // A transfer on the multi handle. Lives on the worker thread only.
 struct Transfer {
@@ -175,7 +177,9 @@ void TransferWorker::Core::begin(Job& job) {
     CURL* e = t->easy;
     const auto& lim = job.options;
     bool set = true;
-    auto opt = [&](CURLoption option, auto value) { set = set && curl_easy_setopt(e, option, value) == CURLE_OK; };
+    auto opt = [&](CURLoption option, auto value) {
+        set = set && curl_easy_setopt(e, option, value) == CURLE_OK;
+    };
     opt(CURLOPT_URL, job.url.c_str());
     opt(CURLOPT_HTTPGET, 1L);
     opt(CURLOPT_PROTOCOLS_STR, allowed_protocols);
@@ -194,7 +198,6 @@ void TransferWorker::Core::begin(Job& job) {
     opt(CURLOPT_WRITEFUNCTION, &on_body);
     opt(CURLOPT_WRITEDATA, static_cast<void*>(t.get()));
     opt(CURLOPT_ERRORBUFFER, t->error_buffer);
-    opt(CURLOPT_PRIVATE, static_cast<void*>(t.get()));
     if (!set || curl_multi_add_handle(multi, e) != CURLM_OK) {
         curl_easy_cleanup(e);
         finish_sink(*t->sink, failure("could not start the transfer"));
@@ -238,13 +241,15 @@ void TransferWorker::Core::run() {
             cancel_ids.swap(cancels);
             stop = stopping;
         }
-        for (auto& job : jobs) begin(job);
+        for (auto& job : jobs)
+            begin(job);
         for (auto id : cancel_ids) {
             auto it = std::find_if(active.begin(), active.end(), [id](const auto& t) { return t->id == id; });
             if (it != active.end()) end(it, failure("cancelled"));
         }
         if (stop) {
-            while (!active.empty()) end(active.end() - 1, failure("cancelled"));
+            while (!active.empty())
+                end(active.end() - 1, failure("cancelled"));
             // Anything queued while we were finishing the last transfers.
             std::vector<Job> late;
             {
@@ -252,7 +257,8 @@ void TransferWorker::Core::run() {
                 late.swap(pending);
                 stopped = true;
             }
-            for (auto& job : late) finish_sink(*job.sink, failure("cancelled"));
+            for (auto& job : late)
+                finish_sink(*job.sink, failure("cancelled"));
             return;
         }
 
@@ -263,7 +269,8 @@ void TransferWorker::Core::run() {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             const CURLcode code = msg->data.result;
-            auto it = std::find_if(active.begin(), active.end(), [easy](const auto& t) { return t->easy == easy; });
+            auto it =
+                std::find_if(active.begin(), active.end(), [easy](const auto& t) { return t->easy == easy; });
             if (it == active.end()) continue;
             TransferOutcome outcome = outcome_of(**it, code);
             end(it, std::move(outcome));

@@ -340,7 +340,7 @@ bool SqlitePrefStore::write_batch(std::span<const PrefEntry> changes, std::strin
         return false;
     };
 
-    int rc = SQLITE_DONE;
+    int rc = step(statements_.begin);
     if (rc != SQLITE_DONE) return fail(rc, "beginning the transaction failed");
     sqlite3_stmt* up = statements_.upsert;
     for (const auto& [key, value] : changes) {
@@ -361,7 +361,7 @@ bool SqlitePrefStore::write_batch(std::span<const PrefEntry> changes, std::strin
         sqlite3_clear_bindings(up);
         if (rc != SQLITE_DONE) return fail(rc, "writing key \"" + key + "\" failed");
     }
-    rc = SQLITE_DONE;
+    rc = step(statements_.commit);
     if (rc != SQLITE_DONE) return fail(rc, "committing failed");
     return true;
 }
