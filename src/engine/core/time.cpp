@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/format.hpp"
 #include "engine/core/log.hpp"
 
 namespace tf {
@@ -27,7 +28,7 @@ void TimeState::set_time_scale(float scale) {
         report_bad_data("time scale", "not a finite number; using 1");
         scale = 1.0f;
     } else if (scale < 0.0f) {
-        report_bad_data("time scale", "negative (" + std::to_string(scale) + "); using 0");
+        report_bad_data("time scale", "negative (" + format_number(scale) + "); using 0");
         scale = 0.0f;
     }
     time_scale_ = scale;
@@ -36,7 +37,7 @@ void TimeState::set_time_scale(float scale) {
 void TimeState::set_fixed_delta_time(float dt) {
     if (!std::isfinite(dt) || dt < kMinimumStep) {
         report_bad_data("fixed delta time",
-                        "must be at least 0.0001 s; keeping " + std::to_string(fixed_delta_time_));
+                        "must be at least 0.0001 s; keeping " + format_number(fixed_delta_time_));
         return;
     }
     fixed_delta_time_ = dt;
@@ -45,7 +46,7 @@ void TimeState::set_fixed_delta_time(float dt) {
 void TimeState::set_maximum_delta_time(float dt) {
     if (!std::isfinite(dt) || dt < kMinimumStep) {
         report_bad_data("maximum delta time",
-                        "must be at least 0.0001 s; keeping " + std::to_string(maximum_delta_time_));
+                        "must be at least 0.0001 s; keeping " + format_number(maximum_delta_time_));
         return;
     }
     maximum_delta_time_ = dt;

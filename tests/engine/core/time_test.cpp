@@ -5,24 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/log.hpp"
+#include "support/engine_fixture.hpp"
 
 namespace tf {
 namespace {
-
-// Collects bad-data reports for the duration of a test.
-class BadDataLog {
-public:
-    BadDataLog() {
-        previous_ = set_bad_data_hook(
-            [this](std::string_view where, std::string_view) { reports.emplace_back(where); });
-    }
-    ~BadDataLog() { set_bad_data_hook(previous_); }
-    std::vector<std::string> reports;
-
-private:
-    ErrorHook previous_;
-};
 
 TEST(TimeState, DefaultsAndOneFrame) {
     TimeState t;
@@ -107,7 +93,7 @@ TEST(TimeState, FixedStepReadsFixedDelta) {
 }
 
 TEST(TimeState, BadValuesAreReportedAndMadeSafe) {
-    BadDataLog log;
+    test::ExpectBadData expected;
     TimeState t;
     t.set_time_scale(-2);
     EXPECT_EQ(t.time_scale(), 0);
@@ -117,7 +103,9 @@ TEST(TimeState, BadValuesAreReportedAndMadeSafe) {
     t.begin_frame(-1);
     EXPECT_EQ(t.delta_time(), 0);
     EXPECT_EQ(t.frame_count(), 1);
-    EXPECT_EQ(log.reports.size(), 3u);
+    EXPECT_EQ(expected.reports().size(), 3u);
+    EXPECT_TRUE(expected.any_contains("time scale"));
+    EXPECT_TRUE(expected.any_contains("frame time"));
 }
 
 TEST(TimeState, LevelLoadRestartsItsClock) {
