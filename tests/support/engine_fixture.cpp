@@ -18,7 +18,9 @@ ExpectBadData::ExpectBadData() {
     });
 }
 
-ExpectBadData::~ExpectBadData() { set_bad_data_hook(previous_); }
+ExpectBadData::~ExpectBadData() {
+    set_bad_data_hook(previous_);
+}
 
 bool ExpectBadData::any_contains(std::string_view text) const {
     for (auto& r : reports_)
@@ -32,10 +34,13 @@ EngineTest::EngineTest() {
     engine = std::make_unique<Engine>();
 }
 
-EngineTest::~EngineTest() { engine.reset(); }
+EngineTest::~EngineTest() {
+    engine.reset();
+}
 
 void EngineTest::step(int n) {
-    for (int i = 0; i < n; ++i) engine->step(dt);
+    for (int i = 0; i < n; ++i)
+        engine->step(dt);
 }
 
 void EngineTest::run_for(double seconds) {

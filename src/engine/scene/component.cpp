@@ -19,10 +19,18 @@ const ClassInfo& Component::static_class_info() {
     return info;
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::name() const { return owner_->name(); }
-const std::string& Component::tag() const { return owner_->tag(); }
-bool Component::compare_tag(std::string_view t) const { return owner_->compare_tag(t); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+const std::string& Component::name() const {
+    return owner_->name();
+}
+const std::string& Component::tag() const {
+    return owner_->tag();
+}
+bool Component::compare_tag(std::string_view t) const {
+    return owner_->compare_tag(t);
+}
 
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
@@ -40,10 +48,18 @@ void Component::invoke_repeating(std::string_view op, float delay, float period)
     e.invoker().invoke_repeating(*this, op, e.time().time_as_double(), delay, period);
 }
 
-void Component::cancel_invoke() { owner_->engine().invoker().cancel_all(*this); }
-void Component::cancel_invoke(std::string_view op) { owner_->engine().invoker().cancel(*this, op); }
-bool Component::is_invoking() const { return owner_->engine().invoker().is_invoking(*this); }
-bool Component::is_invoking(std::string_view op) const { return owner_->engine().invoker().is_invoking(*this, op); }
+void Component::cancel_invoke() {
+    owner_->engine().invoker().cancel_all(*this);
+}
+void Component::cancel_invoke(std::string_view op) {
+    owner_->engine().invoker().cancel(*this, op);
+}
+bool Component::is_invoking() const {
+    return owner_->engine().invoker().is_invoking(*this);
+}
+bool Component::is_invoking(std::string_view op) const {
+    return owner_->engine().invoker().is_invoking(*this, op);
+}
 
 RoutineId Component::start_coroutine(Routine routine) {
     if (!owner_->active_in_hierarchy() || destroying_) {
@@ -66,7 +82,8 @@ RoutineId Component::start_coroutine(std::string_view op, const Arg& arg) {
     }
     auto converted = convert_arg(arg, o->arg);
     if (!converted) {
-        report_bad_data(class_info().name + "." + std::string(op), std::string("argument must be ") + arg_kind_name(o->arg));
+        report_bad_data(class_info().name + "." + std::string(op),
+                        std::string("argument must be ") + arg_kind_name(o->arg));
         return 0;
     }
     OpResult r = o->call(this, *converted);
@@ -75,9 +92,15 @@ RoutineId Component::start_coroutine(std::string_view op, const Arg& arg) {
     return e.routines().start(this, std::move(*r.routine), std::string(op), e.time());
 }
 
-void Component::stop_coroutine(RoutineId id) { owner_->engine().routines().stop(id); }
-void Component::stop_coroutine(std::string_view op) { owner_->engine().routines().stop_named(this, op); }
-void Component::stop_all_coroutines() { owner_->engine().routines().stop_all(this); }
+void Component::stop_coroutine(RoutineId id) {
+    owner_->engine().routines().stop(id);
+}
+void Component::stop_coroutine(std::string_view op) {
+    owner_->engine().routines().stop_named(this, op);
+}
+void Component::stop_all_coroutines() {
+    owner_->engine().routines().stop_all(this);
+}
 
 void Component::send_message(std::string_view op, const Arg& arg, SendMessageOptions options) const {
     owner_->send_message(op, arg, options);

@@ -115,44 +115,47 @@ template <class C> constexpr uint32_t callbacks_of() {
 }
 template <class C> const ClassInfo* base_info_of() {
     using B = typename C::base_type;
-    if constexpr (std::is_same_v<B, Component>) return &Component::static_class_info();
-    else return &B::static_class_info();
+    if constexpr (std::is_same_v<B, Component>)
+        return &Component::static_class_info();
+    else
+        return &B::static_class_info();
 }
 } // namespace detail
 
 } // namespace tf
 
 /// Inside a component class: declares its class information. `Base` is its direct base.
-#define TF_COMPONENT(Class, Base)                                                                    \
-public:                                                                                              \
-    using base_type = Base;                                                                          \
-    static const ::tf::ClassInfo& static_class_info();                                               \
-    const ::tf::ClassInfo& class_info() const override { return static_class_info(); }               \
-                                                                                                     \
+#define TF_COMPONENT(Class, Base)                                                                            \
+public:                                                                                                      \
+    using base_type = Base;                                                                                  \
+    static const ::tf::ClassInfo& static_class_info();                                                       \
+    const ::tf::ClassInfo& class_info() const override {                                                     \
+        return static_class_info();                                                                          \
+    }                                                                                                        \
+                                                                                                             \
 private:
 
 /// In the component's .cpp: its registration list; the body receives `r`, a Registrar<Class>.
-#define TF_REGISTER(Class)                                                                           \
-    static void tf_describe_##Class(::tf::Registrar<Class>& r);                                      \
-    const ::tf::ClassInfo& Class::static_class_info() {                                              \
-        static const ::tf::ClassInfo info =                                                          \
-            ::tf::detail::make_class_info<Class>(#Class, ::tf::detail::base_info_of<Class>(),        \
-                                                 &tf_describe_##Class);                              \
-        return info;                                                                                 \
-    }                                                                                                \
-    [[maybe_unused]] static const bool tf_registered_##Class =                                       \
-        (::tf::ClassRegistry::add(Class::static_class_info()), true);                                \
+#define TF_REGISTER(Class)                                                                                   \
+    static void tf_describe_##Class(::tf::Registrar<Class>& r);                                              \
+    const ::tf::ClassInfo& Class::static_class_info() {                                                      \
+        static const ::tf::ClassInfo info = ::tf::detail::make_class_info<Class>(                            \
+            #Class, ::tf::detail::base_info_of<Class>(), &tf_describe_##Class);                              \
+        return info;                                                                                         \
+    }                                                                                                        \
+    [[maybe_unused]] static const bool tf_registered_##Class =                                               \
+        (::tf::ClassRegistry::add(Class::static_class_info()), true);                                        \
     static void tf_describe_##Class([[maybe_unused]] ::tf::Registrar<Class>& r)
 
 /// For a class of static state only (no component): its static fields and operations by name.
-#define TF_REGISTER_STATICS(Class)                                                                   \
-    static void tf_describe_##Class(::tf::Registrar<Class>& r);                                      \
-    [[maybe_unused]] static const bool tf_registered_##Class = [] {                                  \
-        static const ::tf::ClassInfo info =                                                          \
-            ::tf::detail::make_class_info<Class>(#Class, nullptr, &tf_describe_##Class);             \
-        ::tf::ClassRegistry::add(info);                                                              \
-        return true;                                                                                 \
-    }();                                                                                             \
+#define TF_REGISTER_STATICS(Class)                                                                           \
+    static void tf_describe_##Class(::tf::Registrar<Class>& r);                                              \
+    [[maybe_unused]] static const bool tf_registered_##Class = [] {                                          \
+        static const ::tf::ClassInfo info =                                                                  \
+            ::tf::detail::make_class_info<Class>(#Class, nullptr, &tf_describe_##Class);                     \
+        ::tf::ClassRegistry::add(info);                                                                      \
+        return true;                                                                                         \
+    }();                                                                                                     \
     static void tf_describe_##Class([[maybe_unused]] ::tf::Registrar<Class>& r)
 
 #include "engine/scene/game_object.hpp"

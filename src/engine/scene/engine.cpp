@@ -4,7 +4,10 @@
 #include <unordered_set>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/application.hpp"
+#include "engine/platform/date_time.hpp"
 #include "engine/platform/pref_store.hpp"
+#include "engine/platform/resources.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/schedule/invoker.hpp"
 #include "engine/schedule/routine_scheduler.hpp"
@@ -21,6 +24,11 @@ Engine::Engine() {
     invoker_ = std::make_unique<Invoker>();
     routines_ = std::make_unique<RoutineScheduler>();
     prefs_ = std::make_unique<MemoryPrefStore>();
+    app_ = std::make_unique<Application>();
+    dates_ = std::make_unique<DateService>();
+    resources_ = std::make_unique<Resources>(default_content_root());
+    app_->add_pause_listener([this](bool paused) { notify_application_pause(paused); });
+    app_->add_focus_listener([this](bool focused) { notify_application_focus(focused); });
 }
 
 Engine::~Engine() {
@@ -39,17 +47,32 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-Engine* Engine::current_or_null() { return g_current; }
+Engine* Engine::current_or_null() {
+    return g_current;
+}
 
 void Engine::set_prefs(std::unique_ptr<PrefStore> store) {
     if (prefs_) prefs_->commit();
     prefs_ = std::move(store);
 }
 
-PrefStore& prefs() { return Engine::current().prefs(); }
+PrefStore& prefs() {
+    return Engine::current().prefs();
+}
+
+void Engine::set_app(std::unique_ptr<Application> app) {
+    app_ = std::move(app);
+    app_->add_pause_listener([this](bool paused) { notify_application_pause(paused); });
+    app_->add_focus_listener([this](bool focused) { notify_application_focus(focused); });
+}
+
+void Engine::set_resources(std::unique_ptr<Resources> r) {
+    resources_ = std::move(r);
+}
 
 void Engine::report_callback_error(const char* what, const Component* c, const char* message) {
-    std::string where = c ? c->class_info().name + " on " + c->game_object().transform().path() : std::string("engine");
+    std::string where =
+        c ? c->class_info().name + " on " + c->game_object().transform().path() : std::string("engine");
     report_bad_data(where + " (" + what + ")", message);
 }
 
@@ -68,11 +91,15 @@ void Engine::attach_component(GameObject& go, std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner_ = &go;
     go.components_.push_back(std::move(c));
-    if (build_depth_ > 0) wake_queue_.push_back(&ref);
-    else refresh_component(ref);
+    if (build_depth_ > 0)
+        wake_queue_.push_back(&ref);
+    else
+        refresh_component(ref);
 }
 
-void Engine::begin_build() { ++build_depth_; }
+void Engine::begin_build() {
+    ++build_depth_;
+}
 
 void Engine::end_build() {
     TF_ASSERT(build_depth_ > 0, "end_build without begin_build");
@@ -95,7 +122,7 @@ void Engine::run_wake_queue() {
 }
 
 void Engine::refresh_component(Component& c) {
-    if (build_depth_ > 0 && !c.awoken_) return;  // wakes when the batch ends
+    if (build_depth_ > 0 && !c.awoken_) return; // wakes when the batch ends
     bool active = c.owner_->active_in_hierarchy() && !c.destroying_;
     if (active && !c.awoken_) {
         c.awoken_ = true;
@@ -153,10 +180,10 @@ void Engine::compact(List l) {
 
 template <class F> void Engine::dispatch(List l, const char* what, F&& f) {
     auto& v = lists_[l];
-    const size_t n = v.size();  // components enabled during the pass wait for the next one
+    const size_t n = v.size(); // components enabled during the pass wait for the next one
     for (size_t i = 0; i < n; ++i) {
         Component* c = v[i];
-        if (!c || !c->started_) continue;  // nothing runs before its start()
+        if (!c || !c->started_) continue; // nothing runs before its start()
         try {
             f(*c);
         } catch (const std::exception& e) {
@@ -167,7 +194,8 @@ template <class F> void Engine::dispatch(List l, const char* what, F&& f) {
 }
 
 void Engine::stop_routines_of(GameObject& go) {
-    for (auto& c : go.components_) routines_->stop_all(c.get());
+    for (auto& c : go.components_)
+        routines_->stop_all(c.get());
 }
 
 void Engine::destroy(GameObject& go, float delay) {
@@ -192,11 +220,13 @@ void Engine::destroy(Component& c, float delay) {
 
 void Engine::dont_destroy_on_load(GameObject& go) {
     Transform* root = go.transform().root();
-    if (root != &go.transform()) log_warn("dont_destroy_on_load on {}: only whole trees survive, keeping its root", go.name());
+    if (root != &go.transform())
+        log_warn("dont_destroy_on_load on {}: only whole trees survive, keeping its root", go.name());
     std::vector<GameObject*> subtree{&root->game_object()};
     for (size_t i = 0; i < subtree.size(); ++i) {
         subtree[i]->scene_ = &scenes_->dont_destroy_scene();
-        for (Transform* c : subtree[i]->transform().children()) subtree.push_back(&c->game_object());
+        for (Transform* c : subtree[i]->transform().children())
+            subtree.push_back(&c->game_object());
     }
 }
 
@@ -213,7 +243,8 @@ GameObject& Engine::instantiate(const Prefab& prefab, Transform* parent) {
     return *root;
 }
 
-GameObject& Engine::instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject& Engine::instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
     begin_build();
     GameObject* root = nullptr;
     try {
@@ -230,7 +261,8 @@ GameObject& Engine::instantiate(const Prefab& prefab, Vector3 position, Quaterni
 std::vector<GameObject*> Engine::objects() const {
     std::vector<GameObject*> out;
     out.reserve(objects_.size());
-    for (auto& go : objects_) out.push_back(go.get());
+    for (auto& go : objects_)
+        out.push_back(go.get());
     return out;
 }
 
@@ -245,12 +277,14 @@ void Engine::free_object(GameObject& go) {
         invoker_->cancel_all(*c);
         routines_->stop_all(c.get());
     }
-    for (auto& s : systems_) s->on_object_destroyed(go);
+    for (auto& s : systems_)
+        s->on_object_destroyed(go);
 }
 
 void Engine::flush_destroys() {
     // Components first, then whole objects; callbacks may queue more, so loop until quiet.
-    for (int round = 0; round < 16 && (!component_destroy_queue_.empty() || !destroy_queue_.empty()); ++round) {
+    for (int round = 0; round < 16 && (!component_destroy_queue_.empty() || !destroy_queue_.empty());
+         ++round) {
         std::vector<Component*> comps = std::move(component_destroy_queue_);
         component_destroy_queue_.clear();
         for (Component* c : comps) {
@@ -274,7 +308,8 @@ void Engine::flush_destroys() {
         for (GameObject* r : roots) {
             std::vector<GameObject*> subtree{r};
             for (size_t i = 0; i < subtree.size(); ++i)
-                for (Transform* c : subtree[i]->transform().children()) subtree.push_back(&c->game_object());
+                for (Transform* c : subtree[i]->transform().children())
+                    subtree.push_back(&c->game_object());
             for (GameObject* g : subtree)
                 if (std::find(doomed.begin(), doomed.end(), g) == doomed.end()) doomed.push_back(g);
         }
@@ -293,17 +328,21 @@ void Engine::flush_destroys() {
         for (GameObject* g : doomed)
             for (auto& c : g->components_)
                 if (c->awoken_) guarded("on_destroy", c.get(), [&] { c->on_destroy(); });
-        for (GameObject* g : doomed) free_object(*g);
+        for (GameObject* g : doomed)
+            free_object(*g);
         for (GameObject* g : doomed) {
             g->transform().detach_from_parent();
-            for (Transform* c : g->transform().children()) c->parent_ = nullptr;
+            for (Transform* c : g->transform().children())
+                c->parent_ = nullptr;
             g->transform().children_.clear();
         }
         std::erase_if(start_queue_, [&](Component* c) { return c->destroying_; });
         std::unordered_set<const GameObject*> gone(doomed.begin(), doomed.end());
-        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& g) { return gone.count(g.get()) != 0; });
+        std::erase_if(objects_,
+                      [&](const std::unique_ptr<GameObject>& g) { return gone.count(g.get()) != 0; });
     }
-    for (int l = 0; l < ListCount; ++l) compact(static_cast<List>(l));
+    for (int l = 0; l < ListCount; ++l)
+        compact(static_cast<List>(l));
 }
 
 // ---- the frame ----------------------------------------------------------------------------------
@@ -327,7 +366,7 @@ void Engine::run_starts() {
         Component* c = r.get();
         if (!c || c->destroying_) continue;
         if (!c->live_) {
-            start_queue_.push_back(c);  // starts when it is enabled again
+            start_queue_.push_back(c); // starts when it is enabled again
             continue;
         }
         c->start_queued_ = false;
@@ -340,6 +379,7 @@ void Engine::step(double real_dt) {
     TF_ASSERT(!in_frame_, "step() called from inside a frame");
     in_frame_ = true;
     time_.begin_frame(static_cast<float>(real_dt));
+    dates_->advance(real_dt);
 
     run_phase(Phase::Input);
     run_starts();

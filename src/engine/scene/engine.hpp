@@ -33,19 +33,22 @@
 
 namespace tf {
 
+class Application;
+class DateService;
 class Invoker;
 class PrefStore;
+class Resources;
 class RoutineScheduler;
 class SceneManager;
 class Scene;
 
 enum class Phase {
-    Input,          ///< start of the frame, before anything else
-    Physics,        ///< inside each fixed step, after fixed_update
-    Tweens,         ///< after coroutines
-    Animators,      ///< after tweens
-    Render,         ///< after late_update (on_gui runs right after it)
-    EndOfFrame,     ///< after destroys and the scene switch; the save commit is last
+    Input,      ///< start of the frame, before anything else
+    Physics,    ///< inside each fixed step, after fixed_update
+    Tweens,     ///< after coroutines
+    Animators,  ///< after tweens
+    Render,     ///< after late_update (on_gui runs right after it)
+    EndOfFrame, ///< after destroys and the scene switch; the save commit is last
 };
 
 /// A subsystem that takes part in the frame.
@@ -74,13 +77,22 @@ public:
     static Engine* current_or_null();
 
     TimeState& time() { return time_; }
-    Random& random() { return random_; }
+    /// The game's shared randomness (global_random(); the app seeds it).
+    Random& random() { return global_random(); }
     SceneManager& scenes() { return *scenes_; }
     Invoker& invoker() { return *invoker_; }
     RoutineScheduler& routines() { return *routines_; }
     PrefStore& prefs() { return *prefs_; }
     /// Replaces the preference store (the default is in memory).
     void set_prefs(std::unique_ptr<PrefStore> store);
+    /// Platform, data folder, links, language, pause and focus (default settings until replaced).
+    Application& app() { return *app_; }
+    void set_app(std::unique_ptr<Application> app);
+    /// Local date and time (overridable; moved on by the frame's real time).
+    DateService& dates() { return *dates_; }
+    /// Text assets of the content folder.
+    Resources& resources() { return *resources_; }
+    void set_resources(std::unique_ptr<Resources> r);
 
     /// Adds a subsystem; phases run systems in the order they were added.
     template <class S> S& add_system(std::unique_ptr<S> s) {
@@ -106,7 +118,8 @@ public:
     void destroy(Component& c, float delay = 0);
     void dont_destroy_on_load(GameObject& go);
     GameObject& instantiate(const Prefab& prefab, Transform* parent = nullptr);
-    GameObject& instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+    GameObject& instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
     /// Every object alive now, in creation order (including inactive ones).
     std::vector<GameObject*> objects() const;
     size_t object_count() const { return objects_.size(); }
@@ -146,11 +159,13 @@ private:
     void free_object(GameObject& go);
 
     TimeState time_;
-    Random random_{0};
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Invoker> invoker_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<Application> app_;
+    std::unique_ptr<DateService> dates_;
+    std::unique_ptr<Resources> resources_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> system_index_;
 
@@ -173,7 +188,9 @@ private:
 };
 
 /// Shorthands for the running engine's services.
-inline TimeState& game_time() { return Engine::current().time(); }
+inline TimeState& game_time() {
+    return Engine::current().time();
+}
 PrefStore& prefs();
 
 } // namespace tf

@@ -37,12 +37,14 @@ void GameObject::refresh_activity() {
         // Components may add or remove components in their callbacks: walk a snapshot.
         std::vector<Component*> snapshot;
         snapshot.reserve(components_.size());
-        for (auto& c : components_) snapshot.push_back(c.get());
+        for (auto& c : components_)
+            snapshot.push_back(c.get());
         for (Component* c : snapshot)
             if (c->alive()) engine_.refresh_component(*c);
     }
     std::vector<Transform*> children = transform_.children();
-    for (Transform* c : children) c->game_object().refresh_activity();
+    for (Transform* c : children)
+        c->game_object().refresh_activity();
 }
 
 void GameObject::on_parent_changed() {
@@ -51,13 +53,16 @@ void GameObject::on_parent_changed() {
         std::vector<GameObject*> subtree{this};
         for (size_t i = 0; i < subtree.size(); ++i) {
             subtree[i]->scene_ = s;
-            for (Transform* c : subtree[i]->transform_.children()) subtree.push_back(&c->game_object());
+            for (Transform* c : subtree[i]->transform_.children())
+                subtree.push_back(&c->game_object());
         }
     }
     refresh_activity();
 }
 
-void GameObject::attach(std::unique_ptr<Component> c) { engine_.attach_component(*this, std::move(c)); }
+void GameObject::attach(std::unique_ptr<Component> c) {
+    engine_.attach_component(*this, std::move(c));
+}
 
 Component* GameObject::add_component(std::string_view class_name) {
     const ClassInfo* info = ClassRegistry::find(class_name);
@@ -80,7 +85,8 @@ void GameObject::send_message(std::string_view op, const Arg& arg, SendMessageOp
     bool received = false;
     if (active_in_hierarchy_) {
         std::vector<Component*> snapshot;
-        for (auto& c : components_) snapshot.push_back(c.get());
+        for (auto& c : components_)
+            snapshot.push_back(c.get());
         for (Component* c : snapshot) {
             if (!c->alive() || c->destroying_) continue;
             const Operation* o = c->class_info().find_operation(op);
@@ -132,8 +138,14 @@ std::vector<GameObject*> GameObject::find_game_objects_with_tag(std::string_view
     return out;
 }
 
-void GameObject::destroy(GameObject& go, float delay) { go.engine_.destroy(go, delay); }
-void GameObject::destroy(Component& c, float delay) { c.game_object().engine_.destroy(c, delay); }
-void GameObject::dont_destroy_on_load(GameObject& go) { go.engine_.dont_destroy_on_load(go); }
+void GameObject::destroy(GameObject& go, float delay) {
+    go.engine_.destroy(go, delay);
+}
+void GameObject::destroy(Component& c, float delay) {
+    c.game_object().engine_.destroy(c, delay);
+}
+void GameObject::dont_destroy_on_load(GameObject& go) {
+    go.engine_.dont_destroy_on_load(go);
+}
 
 } // namespace tf

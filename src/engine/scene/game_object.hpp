@@ -121,7 +121,9 @@ private:
 
 // ---- templates ----
 
-template <class T> T* Component::get_component() const { return owner_->get_component<T>(); }
+template <class T> T* Component::get_component() const {
+    return owner_->get_component<T>();
+}
 
 template <class T> T* GameObject::get_component_in_children(bool include_inactive) const {
     if (include_inactive || active_in_hierarchy_)
@@ -134,9 +136,11 @@ template <class T> T* GameObject::get_component_in_children(bool include_inactiv
 template <class T> std::vector<T*> GameObject::get_components_in_children(bool include_inactive) const {
     std::vector<T*> out;
     if (include_inactive || active_in_hierarchy_)
-        for (T* t : get_components<T>()) out.push_back(t);
+        for (T* t : get_components<T>())
+            out.push_back(t);
     for (Transform* c : transform_.children())
-        for (T* t : c->game_object().get_components_in_children<T>(include_inactive)) out.push_back(t);
+        for (T* t : c->game_object().get_components_in_children<T>(include_inactive))
+            out.push_back(t);
     return out;
 }
 
@@ -157,7 +161,8 @@ template <class T> T* GameObject::find_object_of_type() {
 template <class T> std::vector<T*> GameObject::find_objects_of_type() {
     std::vector<T*> out;
     for (GameObject* go : active_objects())
-        for (T* t : go->get_components<T>()) out.push_back(t);
+        for (T* t : go->get_components<T>())
+            out.push_back(t);
     return out;
 }
 

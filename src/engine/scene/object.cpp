@@ -2,7 +2,9 @@
 
 namespace tf {
 
-Object::~Object() { life_->alive = false; }
+Object::~Object() {
+    life_->alive = false;
+}
 
 void throw_missing_object(const char* type_name) {
     throw MissingObject(std::string("reference to a missing or destroyed object (") + type_name + ")");

@@ -53,8 +53,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p), life_(p ? p->life() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     /// The object, or nullptr when unset or destroyed.
     T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }

@@ -14,11 +14,16 @@ namespace tf {
 
 const char* arg_kind_name(ArgKind kind) {
     switch (kind) {
-    case ArgKind::None: return "nothing";
-    case ArgKind::Int: return "an int";
-    case ArgKind::Float: return "a float";
-    case ArgKind::Bool: return "a bool";
-    case ArgKind::String: return "a string";
+    case ArgKind::None:
+        return "nothing";
+    case ArgKind::Int:
+        return "an int";
+    case ArgKind::Float:
+        return "a float";
+    case ArgKind::Bool:
+        return "a bool";
+    case ArgKind::String:
+        return "a string";
     }
     return "?";
 }
@@ -36,7 +41,8 @@ std::string arg_to_text(const Arg& arg) {
 
 std::optional<Arg> parse_arg(std::string_view text, ArgKind kind) {
     switch (kind) {
-    case ArgKind::None: return Arg{};
+    case ArgKind::None:
+        return Arg{};
     case ArgKind::Int:
         if (auto v = parse_int(text)) return Arg{*v};
         return std::nullopt;
@@ -46,21 +52,27 @@ std::optional<Arg> parse_arg(std::string_view text, ArgKind kind) {
     case ArgKind::Bool:
         if (auto v = parse_bool(text)) return Arg{*v};
         return std::nullopt;
-    case ArgKind::String: return Arg{std::string(text)};
+    case ArgKind::String:
+        return Arg{std::string(text)};
     }
     return std::nullopt;
 }
 
 std::optional<Arg> convert_arg(const Arg& arg, ArgKind kind) {
-    if (kind == ArgKind::None) return Arg{};  // extra arguments are ignored, as a bound button does
+    if (kind == ArgKind::None) return Arg{}; // extra arguments are ignored, as a bound button does
     if (std::holds_alternative<std::monostate>(arg)) {
         // A missing argument takes the type's zero value.
         switch (kind) {
-        case ArgKind::Int: return Arg{0};
-        case ArgKind::Float: return Arg{0.f};
-        case ArgKind::Bool: return Arg{false};
-        case ArgKind::String: return Arg{std::string()};
-        default: break;
+        case ArgKind::Int:
+            return Arg{0};
+        case ArgKind::Float:
+            return Arg{0.f};
+        case ArgKind::Bool:
+            return Arg{false};
+        case ArgKind::String:
+            return Arg{std::string()};
+        default:
+            break;
         }
     }
     if (auto* s = std::get_if<std::string>(&arg)) return parse_arg(*s, kind);
@@ -78,8 +90,10 @@ std::optional<Arg> convert_arg(const Arg& arg, ArgKind kind) {
         if (auto* i = std::get_if<int>(&arg)) return Arg{*i != 0};
         if (std::holds_alternative<bool>(arg)) return arg;
         break;
-    case ArgKind::String: return Arg{arg_to_text(arg)};
-    default: break;
+    case ArgKind::String:
+        return Arg{arg_to_text(arg)};
+    default:
+        break;
     }
     return std::nullopt;
 }
@@ -108,10 +122,12 @@ bool ClassInfo::is_a(const ClassInfo& other) const {
 
 std::vector<const Field*> ClassInfo::all_fields() const {
     std::vector<const ClassInfo*> chain;
-    for (const ClassInfo* c = this; c; c = c->base) chain.push_back(c);
+    for (const ClassInfo* c = this; c; c = c->base)
+        chain.push_back(c);
     std::vector<const Field*> out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        for (const Field& f : (*it)->fields) out.push_back(&f);
+        for (const Field& f : (*it)->fields)
+            out.push_back(&f);
     return out;
 }
 
@@ -190,10 +206,12 @@ bool parse_floats(std::string_view s, float* out, size_t n) {
     size_t count = 0;
     size_t i = 0;
     while (i < t.size()) {
-        while (i < t.size() && t[i] == ' ') ++i;
+        while (i < t.size() && t[i] == ' ')
+            ++i;
         if (i >= t.size()) break;
         size_t j = i;
-        while (j < t.size() && t[j] != ' ') ++j;
+        while (j < t.size() && t[j] != ' ')
+            ++j;
         if (count >= n) return false;
         auto v = parse_float(std::string_view(t).substr(i, j - i));
         if (!v) return false;
@@ -232,7 +250,9 @@ bool FieldCodec<Vector3>::from_text(std::string_view s, Vector3& v) {
     v = {f[0], f[1], f[2]};
     return true;
 }
-std::string FieldCodec<Quaternion>::to_text(const Quaternion& q) { return FieldCodec<Vector3>::to_text(q.euler_angles()); }
+std::string FieldCodec<Quaternion>::to_text(const Quaternion& q) {
+    return FieldCodec<Vector3>::to_text(q.euler_angles());
+}
 bool FieldCodec<Quaternion>::from_text(std::string_view s, Quaternion& q) {
     Vector3 e;
     if (!FieldCodec<Vector3>::from_text(s, e)) return false;
@@ -300,14 +320,19 @@ std::optional<std::vector<std::string>> split_list_text(std::string_view s) {
 
 // ---- object paths ---------------------------------------------------------------------------------
 
-std::string object_path_text(const GameObject* go) { return go ? go->transform().path() : "null"; }
+std::string object_path_text(const GameObject* go) {
+    return go ? go->transform().path() : "null";
+}
 
-const GameObject* object_of(const Component* c) { return c ? &c->game_object() : nullptr; }
+const GameObject* object_of(const Component* c) {
+    return c ? &c->game_object() : nullptr;
+}
 
 GameObject* object_by_path(std::string_view path) {
     Engine* e = Engine::current_or_null();
     if (!e) return nullptr;
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view root_name = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -317,7 +342,8 @@ GameObject* object_by_path(std::string_view path) {
         if (go->transform().parent() || go->destroy_pending() || go->name() != root_name) continue;
         Transform* t = go->transform().find(rest);
         if (!t) continue;
-        if (go->scene() == &e->scenes().active_scene() && t->game_object().active_in_hierarchy()) return &t->game_object();
+        if (go->scene() == &e->scenes().active_scene() && t->game_object().active_in_hierarchy())
+            return &t->game_object();
         if (!fallback) fallback = &t->game_object();
     }
     return fallback;

@@ -181,8 +181,10 @@ const GameObject* object_of(const Component* c);
 
 template <class T> struct FieldCodec<Ref<T>> {
     static std::string to_text(const Ref<T>& r) {
-        if constexpr (std::is_base_of_v<GameObject, T>) return object_path_text(r.get());
-        else return object_path_text(r ? object_of(r.get()) : nullptr);
+        if constexpr (std::is_base_of_v<GameObject, T>)
+            return object_path_text(r.get());
+        else
+            return object_path_text(r ? object_of(r.get()) : nullptr);
     }
     static bool from_text(std::string_view s, Ref<T>& r) {
         if (s == "null" || s.empty()) {
@@ -253,11 +255,16 @@ namespace detail {
 
 template <class A> constexpr ArgKind arg_kind_of() {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
-    else static_assert(sizeof(A) == 0, "operation arguments are int, float, bool or std::string");
+    if constexpr (std::is_same_v<D, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ArgKind::String;
+    else
+        static_assert(sizeof(A) == 0, "operation arguments are int, float, bool or std::string");
 }
 
 template <class A> std::decay_t<A> arg_as(const Arg& a) {
@@ -267,11 +274,16 @@ template <class A> std::decay_t<A> arg_as(const Arg& a) {
 
 template <class R, class F> OpResult wrap_result(F&& f) {
     OpResult out;
-    if constexpr (std::is_void_v<R>) f();
-    else if constexpr (std::is_same_v<R, Routine>) out.routine = f();
-    else if constexpr (std::is_convertible_v<R, std::string>) out.text = std::string(f());
-    else if constexpr (std::is_arithmetic_v<R> || std::is_enum_v<R>) out.text = FieldCodec<R>::to_text(f());
-    else static_assert(sizeof(R) == 0, "operations return nothing, text, a number or a Routine");
+    if constexpr (std::is_void_v<R>)
+        f();
+    else if constexpr (std::is_same_v<R, Routine>)
+        out.routine = f();
+    else if constexpr (std::is_convertible_v<R, std::string>)
+        out.text = std::string(f());
+    else if constexpr (std::is_arithmetic_v<R> || std::is_enum_v<R>)
+        out.text = FieldCodec<R>::to_text(f());
+    else
+        static_assert(sizeof(R) == 0, "operations return nothing, text, a number or a Routine");
     return out;
 }
 
@@ -304,8 +316,10 @@ public:
         if constexpr (sizeof...(A) == 1) o.arg = detail::arg_kind_of<A...>();
         detail::describe_result<R>(o);
         o.call = [fn](Component*, const Arg& a) -> OpResult {
-            if constexpr (sizeof...(A) == 0) return detail::wrap_result<R>([&] { return fn(); });
-            else return detail::wrap_result<R>([&] { return fn(detail::arg_as<A...>(a)); });
+            if constexpr (sizeof...(A) == 0)
+                return detail::wrap_result<R>([&] { return fn(); });
+            else
+                return detail::wrap_result<R>([&] { return fn(detail::arg_as<A...>(a)); });
         };
         info_.operations.push_back(std::move(o));
         return *this;
@@ -357,7 +371,9 @@ public:
         f.name = std::move(name);
         f.type_name = detail::type_name_of<R>();
         f.writable = false;
-        f.get = [fn](const Component* self) { return FieldCodec<R>::to_text(fn(*static_cast<const C*>(self))); };
+        f.get = [fn](const Component* self) {
+            return FieldCodec<R>::to_text(fn(*static_cast<const C*>(self)));
+        };
         f.set = [](Component*, std::string_view) { return false; };
         info_.fields.push_back(std::move(f));
         return *this;
@@ -372,8 +388,10 @@ private:
         detail::describe_result<R>(o);
         o.call = [fn](Component* self, const Arg& a) -> OpResult {
             C* c = static_cast<C*>(self);
-            if constexpr (sizeof...(A) == 0) return detail::wrap_result<R>([&] { return (c->*fn)(); });
-            else return detail::wrap_result<R>([&] { return (c->*fn)(detail::arg_as<A...>(a)); });
+            if constexpr (sizeof...(A) == 0)
+                return detail::wrap_result<R>([&] { return (c->*fn)(); });
+            else
+                return detail::wrap_result<R>([&] { return (c->*fn)(detail::arg_as<A...>(a)); });
         };
         info_.operations.push_back(std::move(o));
         return *this;
@@ -383,21 +401,32 @@ private:
 
 namespace detail {
 template <class T> std::string type_name_of() {
-    if constexpr (std::is_same_v<T, int>) return "int";
-    else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) return "float";
-    else if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (std::is_same_v<T, Vector2>) return "Vector2";
-    else if constexpr (std::is_same_v<T, Vector3>) return "Vector3";
-    else if constexpr (std::is_same_v<T, Quaternion>) return "Quaternion";
-    else if constexpr (std::is_same_v<T, Color>) return "Color";
-    else if constexpr (std::is_enum_v<T>) return "enum";
-    else return "object";
+    if constexpr (std::is_same_v<T, int>)
+        return "int";
+    else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
+        return "float";
+    else if constexpr (std::is_same_v<T, bool>)
+        return "bool";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "string";
+    else if constexpr (std::is_same_v<T, Vector2>)
+        return "Vector2";
+    else if constexpr (std::is_same_v<T, Vector3>)
+        return "Vector3";
+    else if constexpr (std::is_same_v<T, Quaternion>)
+        return "Quaternion";
+    else if constexpr (std::is_same_v<T, Color>)
+        return "Color";
+    else if constexpr (std::is_enum_v<T>)
+        return "enum";
+    else
+        return "object";
 }
 
 template <class C> constexpr uint32_t callbacks_of();
 
-template <class C> ClassInfo make_class_info(const char* name, const ClassInfo* base, void (*describe)(Registrar<C>&)) {
+template <class C>
+ClassInfo make_class_info(const char* name, const ClassInfo* base, void (*describe)(Registrar<C>&)) {
     ClassInfo info;
     info.name = name;
     info.base = base;
@@ -416,10 +445,10 @@ template <class C> ClassInfo make_class_info(const char* name, const ClassInfo* 
 } // namespace tf
 
 /// Specialises EnumNames for an enumeration whose values run 0, 1, 2 ...
-#define TF_ENUM_NAMES(Enum, ...)                                                                     \
-    template <> struct tf::EnumNames<Enum> {                                                         \
-        static std::span<const char* const> names() {                                                \
-            static const char* const n[] = {__VA_ARGS__};                                            \
-            return n;                                                                                \
-        }                                                                                            \
+#define TF_ENUM_NAMES(Enum, ...)                                                                             \
+    template <> struct tf::EnumNames<Enum> {                                                                 \
+        static std::span<const char* const> names() {                                                        \
+            static const char* const n[] = {__VA_ARGS__};                                                    \
+            return n;                                                                                        \
+        }                                                                                                    \
     }

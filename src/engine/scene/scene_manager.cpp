@@ -13,11 +13,14 @@ std::vector<GameObject*> Scene::root_objects() const {
 }
 
 SceneManager::SceneManager(Engine& engine)
-    : engine_(engine), active_(std::make_unique<Scene>("", -1)), persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+    : engine_(engine), active_(std::make_unique<Scene>("", -1)),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
 
 SceneManager::~SceneManager() = default;
 
-SceneManager& scene_manager() { return Engine::current().scenes(); }
+SceneManager& scene_manager() {
+    return Engine::current().scenes();
+}
 
 void SceneManager::register_scene(std::string name, std::function<void(Scene&)> build, float load_seconds) {
     for (SceneDef& d : defs_) {
@@ -30,7 +33,9 @@ void SceneManager::register_scene(std::string name, std::function<void(Scene&)> 
     defs_.push_back({std::move(name), static_cast<int>(defs_.size()), std::move(build), load_seconds});
 }
 
-bool SceneManager::has_scene(std::string_view name) const { return scene_def(name) != nullptr; }
+bool SceneManager::has_scene(std::string_view name) const {
+    return scene_def(name) != nullptr;
+}
 
 const SceneDef* SceneManager::scene_def(std::string_view name) const {
     for (const SceneDef& d : defs_)
@@ -67,7 +72,8 @@ std::shared_ptr<AsyncOperation> SceneManager::load_scene_async(std::string_view 
         report_bad_data("load_scene_async", "no scene named \"" + std::string(name) + "\" in the build");
         return nullptr;
     }
-    if (async_ && !async_->done_) log_warn("load_scene_async {}: replaces the load of {}", name, async_->scene_);
+    if (async_ && !async_->done_)
+        log_warn("load_scene_async {}: replaces the load of {}", name, async_->scene_);
     async_ = std::make_shared<AsyncOperation>();
     async_->scene_ = std::string(name);
     return async_;
@@ -118,7 +124,8 @@ void SceneManager::switch_to(const SceneDef& def) {
     }
     engine_.end_build();
     log_info("scene {} loaded", def.name);
-    for (auto& l : loaded_listeners_) l(*active_);
+    for (auto& l : loaded_listeners_)
+        l(*active_);
 }
 
 } // namespace tf

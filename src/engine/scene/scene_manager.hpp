@@ -82,7 +82,10 @@ public:
     Scene& active_scene() { return *active_; }
     Scene& dont_destroy_scene() { return *persistent_; }
     /// A scene switch has been requested and not yet done.
-    bool switch_pending() const { return pending_.has_value() || (async_ && async_->allow_scene_activation && async_->progress_ >= 0.9f); }
+    bool switch_pending() const {
+        return pending_.has_value() ||
+               (async_ && async_->allow_scene_activation && async_->progress_ >= 0.9f);
+    }
 
     using LoadedListener = std::function<void(Scene&)>;
     void on_scene_loaded(LoadedListener l) { loaded_listeners_.push_back(std::move(l)); }

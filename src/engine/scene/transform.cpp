@@ -12,14 +12,18 @@ uint64_t g_transform_clock = 1;
 
 void Transform::touch() {
     version_ = ++g_transform_clock;
-    for (Transform* c : children_) c->touch();
+    for (Transform* c : children_)
+        c->touch();
 }
 
-uint64_t Transform::version() const { return version_; }
+uint64_t Transform::version() const {
+    return version_;
+}
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
@@ -123,10 +127,16 @@ void Transform::set_local_scale(Vector3 s) {
     local_scale_ = s;
     touch();
 }
-Vector3 Transform::local_euler_angles() const { return local_rotation_.euler_angles(); }
-void Transform::set_local_euler_angles(Vector3 e) { set_local_rotation(Quaternion::euler(e)); }
+Vector3 Transform::local_euler_angles() const {
+    return local_rotation_.euler_angles();
+}
+void Transform::set_local_euler_angles(Vector3 e) {
+    set_local_rotation(Quaternion::euler(e));
+}
 
-Vector3 Transform::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->transform_point(local_position_) : local_position_;
+}
 
 void Transform::set_position(Vector3 p) {
     local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
@@ -148,26 +158,41 @@ void Transform::set_position_and_rotation(Vector3 p, Quaternion q) {
     touch();
 }
 
-Vector3 Transform::euler_angles() const { return rotation().euler_angles(); }
-void Transform::set_euler_angles(Vector3 e) { set_rotation(Quaternion::euler(e)); }
+Vector3 Transform::euler_angles() const {
+    return rotation().euler_angles();
+}
+void Transform::set_euler_angles(Vector3 e) {
+    set_rotation(Quaternion::euler(e));
+}
 
 Vector3 Transform::lossy_scale() const {
     Vector3 s = local_scale_;
-    for (const Transform* t = parent_; t; t = t->parent_) s = Vector3::scale(s, t->local_scale_);
+    for (const Transform* t = parent_; t; t = t->parent_)
+        s = Vector3::scale(s, t->local_scale_);
     return s;
 }
 
-Vector3 Transform::forward() const { return rotation() * Vector3::forward(); }
-Vector3 Transform::right() const { return rotation() * Vector3::right(); }
-Vector3 Transform::up() const { return rotation() * Vector3::up(); }
-void Transform::set_forward(Vector3 f) { set_rotation(Quaternion::look_rotation(f)); }
+Vector3 Transform::forward() const {
+    return rotation() * Vector3::forward();
+}
+Vector3 Transform::right() const {
+    return rotation() * Vector3::right();
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3::up();
+}
+void Transform::set_forward(Vector3 f) {
+    set_rotation(Quaternion::look_rotation(f));
+}
 
 Matrix4x4 Transform::local_to_world() const {
     Matrix4x4 local = Matrix4x4::trs(local_position_, local_rotation_, local_scale_);
     return parent_ ? parent_->local_to_world() * local : local;
 }
 
-Matrix4x4 Transform::world_to_local() const { return local_to_world().inverse(); }
+Matrix4x4 Transform::world_to_local() const {
+    return local_to_world().inverse();
+}
 
 Vector3 Transform::transform_point(Vector3 p) const {
     Vector3 out = local_rotation_ * Vector3::scale(p, local_scale_) + local_position_;
@@ -181,8 +206,12 @@ Vector3 Transform::inverse_transform_point(Vector3 p) const {
     return {div(r.x, local_scale_.x), div(r.y, local_scale_.y), div(r.z, local_scale_.z)};
 }
 
-Vector3 Transform::transform_direction(Vector3 d) const { return rotation() * d; }
-Vector3 Transform::inverse_transform_direction(Vector3 d) const { return inverse(rotation()) * d; }
+Vector3 Transform::transform_direction(Vector3 d) const {
+    return rotation() * d;
+}
+Vector3 Transform::inverse_transform_direction(Vector3 d) const {
+    return inverse(rotation()) * d;
+}
 
 Vector3 Transform::transform_vector(Vector3 v) const {
     Vector3 out = local_rotation_ * Vector3::scale(v, local_scale_);
@@ -195,14 +224,18 @@ void Transform::translate(Vector3 delta, Space space) {
 
 void Transform::rotate(Vector3 euler, Space space) {
     Quaternion q = Quaternion::euler(euler);
-    if (space == Space::Self) set_local_rotation(local_rotation_ * q);
-    else set_rotation(q * rotation());
+    if (space == Space::Self)
+        set_local_rotation(local_rotation_ * q);
+    else
+        set_rotation(q * rotation());
 }
 
 void Transform::rotate(Vector3 axis, float angle, Space space) {
     Quaternion q = Quaternion::angle_axis(angle, axis);
-    if (space == Space::Self) set_local_rotation(local_rotation_ * q);
-    else set_rotation(q * rotation());
+    if (space == Space::Self)
+        set_local_rotation(local_rotation_ * q);
+    else
+        set_rotation(q * rotation());
 }
 
 void Transform::rotate_around(Vector3 point, Vector3 axis, float angle) {

@@ -86,7 +86,9 @@ public:
     void rotate(Vector3 axis, float angle, Space space = Space::Self);
     void rotate_around(Vector3 point, Vector3 axis, float angle);
     void look_at(Vector3 target, Vector3 world_up = Vector3::up());
-    void look_at(const Transform& target, Vector3 world_up = Vector3::up()) { look_at(target.position(), world_up); }
+    void look_at(const Transform& target, Vector3 world_up = Vector3::up()) {
+        look_at(target.position(), world_up);
+    }
 
     /// Bumped on every change of this transform or an ancestor (physics and renderers watch it).
     uint64_t version() const;

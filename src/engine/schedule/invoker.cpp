@@ -67,7 +67,8 @@ void Invoker::cancel_all(const Component& c) {
     auto it = by_owner_.find(&c);
     if (it == by_owner_.end()) return;
     std::vector<uint32_t> slots = it->second;
-    for (uint32_t s : slots) release(s);
+    for (uint32_t s : slots)
+        release(s);
 }
 
 bool Invoker::is_invoking(const Component& c, std::string_view op) const {
@@ -78,7 +79,9 @@ bool Invoker::is_invoking(const Component& c, std::string_view op) const {
     return false;
 }
 
-bool Invoker::is_invoking(const Component& c) const { return by_owner_.count(&c) != 0; }
+bool Invoker::is_invoking(const Component& c) const {
+    return by_owner_.count(&c) != 0;
+}
 
 void Invoker::run(double now) {
     const uint64_t phase_seq = next_seq_;
@@ -118,7 +121,8 @@ void Invoker::run(double now) {
         if (!owner->game_object().active_in_hierarchy()) continue;
         const Operation* operation = owner->class_info().find_operation(op);
         if (!operation) {
-            report_bad_data(owner->class_info().name + "." + op, "delayed call of an operation the class does not have");
+            report_bad_data(owner->class_info().name + "." + op,
+                            "delayed call of an operation the class does not have");
             continue;
         }
         Engine::current().guarded("delayed call", owner, [&] {
@@ -126,7 +130,8 @@ void Invoker::run(double now) {
             if (r.routine) owner->start_coroutine(std::move(*r.routine));
         });
     }
-    for (const Entry& e : later) queue_.push(e);
+    for (const Entry& e : later)
+        queue_.push(e);
 }
 
 } // namespace tf

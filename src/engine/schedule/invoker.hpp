@@ -43,7 +43,7 @@ private:
         std::shared_ptr<LifeToken> life;
         std::string op;
         double due = 0;
-        double period = -1;  // < 0: once
+        double period = -1; // < 0: once
         uint64_t seq = 0;
         bool live = false;
     };

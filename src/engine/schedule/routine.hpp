@@ -40,10 +40,10 @@ class Routine;
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
     bool armed = false;
-    double amount = 0;    // seconds to wait, or the deadline once armed
-    uint64_t frame = 0;   // NextFrame: the frame it was asked in
-    std::function<bool()> predicate;   // Until and Poll
-    std::unique_ptr<Routine> child;    // Child: the routine awaited
+    double amount = 0;               // seconds to wait, or the deadline once armed
+    uint64_t frame = 0;              // NextFrame: the frame it was asked in
+    std::function<bool()> predicate; // Until and Poll
+    std::unique_ptr<Routine> child;  // Child: the routine awaited
 };
 
 class Routine {
@@ -67,9 +67,9 @@ public:
             return {};
         }
         template <class T>
-            requires requires(const T& t) {
-                { t.done() } -> std::convertible_to<bool>;
-            }
+        requires requires(const T& t) {
+            { t.done() } -> std::convertible_to<bool>;
+        }
         std::suspend_always await_transform(std::shared_ptr<T> request) {
             set(WaitKind::Poll, 0);
             wait.predicate = [request] { return !request || request->done(); };

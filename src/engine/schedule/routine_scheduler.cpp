@@ -7,7 +7,9 @@
 
 namespace tf {
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    clear();
+}
 
 void RoutineScheduler::clear() {
     for (Slot& s : slots_)
@@ -68,7 +70,8 @@ bool RoutineScheduler::is_running(uint64_t id) const {
 }
 
 size_t RoutineScheduler::count() const {
-    return static_cast<size_t>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.dead; }));
+    return static_cast<size_t>(
+        std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.dead; }));
 }
 
 void RoutineScheduler::arm(Routine::promise_type& p, const TimeState& time) {
@@ -76,10 +79,17 @@ void RoutineScheduler::arm(Routine::promise_type& p, const TimeState& time) {
     if (w.armed) return;
     w.armed = true;
     switch (w.kind) {
-    case WaitKind::Seconds: w.amount = time.time_as_double() + w.amount; break;
-    case WaitKind::RealSeconds: w.amount = time.real_time_since_startup() + w.amount; break;
-    case WaitKind::NextFrame: w.frame = static_cast<uint64_t>(time.frame_count()); break;
-    default: break;
+    case WaitKind::Seconds:
+        w.amount = time.time_as_double() + w.amount;
+        break;
+    case WaitKind::RealSeconds:
+        w.amount = time.real_time_since_startup() + w.amount;
+        break;
+    case WaitKind::NextFrame:
+        w.frame = static_cast<uint64_t>(time.frame_count());
+        break;
+    default:
+        break;
     }
 }
 
@@ -96,8 +106,8 @@ bool RoutineScheduler::resume(size_t index, const TimeState& time) {
         try {
             std::rethrow_exception(e);
         } catch (const std::exception& ex) {
-            Engine::current().report_callback_error(("coroutine " + s.name).c_str(), s.life && s.life->alive ? s.owner : nullptr,
-                                                    ex.what());
+            Engine::current().report_callback_error(("coroutine " + s.name).c_str(),
+                                                    s.life && s.life->alive ? s.owner : nullptr, ex.what());
         }
         kill(s);
         return false;
@@ -123,13 +133,20 @@ bool RoutineScheduler::ready(Slot& s, const TimeState& time) {
     const RoutineWait& w = s.handle.promise().wait;
     bool frozen = time.time_scale() == 0;
     switch (w.kind) {
-    case WaitKind::None: return !frozen;
-    case WaitKind::Seconds: return !frozen && time.time_as_double() >= w.amount;
-    case WaitKind::RealSeconds: return time.real_time_since_startup() >= w.amount;
-    case WaitKind::NextFrame: return !frozen && static_cast<uint64_t>(time.frame_count()) > w.frame;
-    case WaitKind::Until: return !frozen && (!w.predicate || w.predicate());
-    case WaitKind::Poll: return !w.predicate || w.predicate();
-    case WaitKind::Child: return !frozen && !is_running(w.frame);
+    case WaitKind::None:
+        return !frozen;
+    case WaitKind::Seconds:
+        return !frozen && time.time_as_double() >= w.amount;
+    case WaitKind::RealSeconds:
+        return time.real_time_since_startup() >= w.amount;
+    case WaitKind::NextFrame:
+        return !frozen && static_cast<uint64_t>(time.frame_count()) > w.frame;
+    case WaitKind::Until:
+        return !frozen && (!w.predicate || w.predicate());
+    case WaitKind::Poll:
+        return !w.predicate || w.predicate();
+    case WaitKind::Child:
+        return !frozen && !is_running(w.frame);
     }
     return false;
 }

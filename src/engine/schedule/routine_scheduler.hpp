@@ -43,7 +43,7 @@ private:
         std::shared_ptr<LifeToken> life;
         std::string name;
         uint64_t id = 0;
-        uint64_t parent = 0;  // the routine waiting for this one, if any
+        uint64_t parent = 0; // the routine waiting for this one, if any
         bool dead = false;
     };
     /// Resumes a slot and arms its next wait; false when the routine has ended.

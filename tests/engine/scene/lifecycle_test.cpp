@@ -66,7 +66,7 @@ class LifecycleTest : public EngineTest {
 protected:
     LifecycleTest() {
         g_log.clear();
-        dt = 0.02;  // one fixed step a frame
+        dt = 0.02; // one fixed step a frame
     }
     /// A probe labelled `name`, woken once the label is set (as a prefab would be).
     Probe* probe(const std::string& name, Transform* parent = nullptr) {
@@ -97,17 +97,18 @@ TEST_F(LifecycleTest, SceneBuildWakesAfterTheWholeBuildWithFieldsInPlace) {
         auto& a = GameObject::create("a");
         auto* p = a.add_component<Probe>();
         g_log.add("built a");
-        p->label = "A";  // set after add_component: awake must already see it
+        p->label = "A"; // set after add_component: awake must already see it
         auto& b = GameObject::create("b");
         b.add_component<Probe>()->label = "B";
         g_log.add("built b");
     });
-    EXPECT_EQ(events(), (std::vector<std::string>{"built a", "built b", "A.awake", "B.awake", "A.enable", "B.enable"}));
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{"built a", "built b", "A.awake", "B.awake", "A.enable", "B.enable"}));
     events().clear();
     step();
     // Starts come first, then the frame; the two 0.01 s frames have made up one fixed step.
-    EXPECT_EQ(events(), (std::vector<std::string>{"A.start", "B.start", "A.fixed", "B.fixed", "A.update", "B.update",
-                                                  "A.late", "B.late"}));
+    EXPECT_EQ(events(), (std::vector<std::string>{"A.start", "B.start", "A.fixed", "B.fixed", "A.update",
+                                                  "B.update", "A.late", "B.late"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationAndDisablesWithParent) {
@@ -122,10 +123,11 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationAndDisablesWithParent)
     EXPECT_EQ(events(), (std::vector<std::string>{"child.disable"}));
     events().clear();
     step();
-    EXPECT_TRUE(events().empty());  // inactive: no start, no update
+    EXPECT_TRUE(events().empty()); // inactive: no start, no update
     parent.set_active(true);
     step();
-    EXPECT_EQ(events(), (std::vector<std::string>{"child.enable", "child.start", "child.fixed", "child.update", "child.late"}));
+    EXPECT_EQ(events(), (std::vector<std::string>{"child.enable", "child.start", "child.fixed",
+                                                  "child.update", "child.late"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentIsAwakeButNotEnabled) {
@@ -140,7 +142,8 @@ TEST_F(LifecycleTest, DisabledComponentIsAwakeButNotEnabled) {
     EXPECT_EQ(events().size(), 1u);
     p->set_enabled(true);
     step();
-    EXPECT_EQ(events(), (std::vector<std::string>{"x.awake", "x.enable", "x.start", "x.fixed", "x.update", "x.late"}));
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{"x.awake", "x.enable", "x.start", "x.fixed", "x.update", "x.late"}));
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrame) {
@@ -149,11 +152,12 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrame) {
     step();
     events().clear();
     GameObject::destroy(p->game_object());
-    EXPECT_TRUE(ref);  // still there during the frame
-    EXPECT_EQ(GameObject::find("d"), nullptr);  // but no longer found
+    EXPECT_TRUE(ref);                          // still there during the frame
+    EXPECT_EQ(GameObject::find("d"), nullptr); // but no longer found
     step();
     EXPECT_FALSE(ref);
-    EXPECT_EQ(events(), (std::vector<std::string>{"d.fixed", "d.update", "d.late", "d.disable", "d.destroy"}));
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{"d.fixed", "d.update", "d.late", "d.disable", "d.destroy"}));
 }
 
 TEST_F(LifecycleTest, DelayedDestroyAndChildrenGoWithParent) {
@@ -171,8 +175,8 @@ TEST_F(LifecycleTest, DelayedDestroyAndChildrenGoWithParent) {
 TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
     auto& go = GameObject::create("spawner");
     go.add_component<Spawner>();
-    step();  // the spawner adds "b" in its update
-    EXPECT_EQ(events(), (std::vector<std::string>{"p.awake", "p.enable"}));  // woken before the label was set
+    step(); // the spawner adds "b" in its update
+    EXPECT_EQ(events(), (std::vector<std::string>{"p.awake", "p.enable"})); // woken before the label was set
     events().clear();
     step();
     EXPECT_EQ(events(), (std::vector<std::string>{"b.start", "b.fixed", "b.update", "b.late"}));
@@ -195,7 +199,8 @@ TEST_F(LifecycleTest, ThrowingCallbackIsReportedAndOthersStillRun) {
     step();
     EXPECT_TRUE(expect.any_contains("Thrower on t (update)"));
     EXPECT_TRUE(expect.any_contains("missing or destroyed"));
-    EXPECT_EQ(events(), (std::vector<std::string>{"a.fixed", "b.fixed", "a.update", "b.update", "a.late", "b.late"}));
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{"a.fixed", "b.fixed", "a.update", "b.update", "a.late", "b.late"}));
 }
 
 TEST_F(LifecycleTest, FindSeesActiveObjectsOnly) {
@@ -209,5 +214,5 @@ TEST_F(LifecycleTest, FindSeesActiveObjectsOnly) {
     EXPECT_EQ(GameObject::find("Hunter"), nullptr);
     EXPECT_EQ(GameObject::find("Gun"), nullptr);
     EXPECT_EQ(GameObject::find_with_tag("Player"), nullptr);
-    EXPECT_EQ(object_by_path("Hunter/Gun"), &child);  // paths for scripts also see inactive ones
+    EXPECT_EQ(object_by_path("Hunter/Gun"), &child); // paths for scripts also see inactive ones
 }

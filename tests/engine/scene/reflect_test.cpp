@@ -63,7 +63,9 @@ TF_REGISTER(Panel) {
     r.field("target", &Panel::target);
     r.field("levels", &Panel::levels);
 }
-TF_REGISTER(FancyPanel) { r.op("Sparkle", &FancyPanel::Sparkle); }
+TF_REGISTER(FancyPanel) {
+    r.op("Sparkle", &FancyPanel::Sparkle);
+}
 
 class ReflectTest : public EngineTest {};
 
@@ -107,10 +109,17 @@ TEST_F(ReflectTest, FieldsReadAndWriteAsText) {
         const char* read_back;
     };
     const Case cases[] = {
-        {"mi_Count", "42", "42"},       {"mf_Speed", "0.1", "0.1"},          {"Is_Open", "true", "true"},
-        {"m_Title", "Gun shop", "Gun shop"}, {"offset", "(0.5, -1, 2)", "(0.5, -1, 2)"}, {"offset", "1 2 3", "(1, 2, 3)"},
-        {"mood", "Angry", "Angry"},     {"mood", "1", "Alert"},              {"target", "Canvas/Title", "Canvas/Title"},
-        {"target", "null", "null"},     {"levels", "[3, 4, 5]", "[3, 4, 5]"},
+        {"mi_Count", "42", "42"},
+        {"mf_Speed", "0.1", "0.1"},
+        {"Is_Open", "true", "true"},
+        {"m_Title", "Gun shop", "Gun shop"},
+        {"offset", "(0.5, -1, 2)", "(0.5, -1, 2)"},
+        {"offset", "1 2 3", "(1, 2, 3)"},
+        {"mood", "Angry", "Angry"},
+        {"mood", "1", "Alert"},
+        {"target", "Canvas/Title", "Canvas/Title"},
+        {"target", "null", "null"},
+        {"levels", "[3, 4, 5]", "[3, 4, 5]"},
     };
     for (const Case& c : cases) {
         const Field* f = info.find_field(c.field);
@@ -120,7 +129,11 @@ TEST_F(ReflectTest, FieldsReadAndWriteAsText) {
     }
     (void)child;
     // Text that is not a value of the type leaves the field alone.
-    const char* bad[][2] = {{"mi_Count", "4x"}, {"Is_Open", "yes"}, {"offset", "(1, 2)"}, {"mood", "Sleepy"}, {"target", "Nowhere/Else"}};
+    const char* bad[][2] = {{"mi_Count", "4x"},
+                            {"Is_Open", "yes"},
+                            {"offset", "(1, 2)"},
+                            {"mood", "Sleepy"},
+                            {"target", "Nowhere/Else"}};
     for (auto& b : bad) {
         const Field* f = info.find_field(b[0]);
         std::string before = f->get(p);

@@ -8,7 +8,8 @@ class SceneManagerTest : public EngineTest {
 protected:
     SceneManagerTest() {
         for (const char* name : {"Start", "Menu", "Level"})
-            engine->scenes().register_scene(name, [name](Scene&) { GameObject::create(std::string(name) + "Root"); }, 0.5f);
+            engine->scenes().register_scene(
+                name, [name](Scene&) { GameObject::create(std::string(name) + "Root"); }, 0.5f);
     }
     SceneManager& scenes() { return engine->scenes(); }
 };
@@ -64,7 +65,7 @@ TEST_F(SceneManagerTest, ReloadingTheSameSceneBuildsItFresh) {
 }
 
 TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
-    dt = 0.1;  // 0.5 s load: 0.18 of progress a frame
+    dt = 0.1; // 0.5 s load: 0.18 of progress a frame
     auto op = scenes().load_scene_async("Level");
     ASSERT_TRUE(op);
     op->allow_scene_activation = false;

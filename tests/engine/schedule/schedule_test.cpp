@@ -71,9 +71,9 @@ TEST_F(ScheduleTest, InvokeRunsOnceAfterItsDelay) {
     dt = 0.1;
     counter().invoke("Tick", 0.25f);
     EXPECT_TRUE(counter().is_invoking("Tick"));
-    step(2);  // t = 0.2
+    step(2); // t = 0.2
     EXPECT_EQ(counter().ticks, 0);
-    step();  // t = 0.3
+    step(); // t = 0.3
     EXPECT_EQ(counter().ticks, 1);
     EXPECT_FALSE(counter().is_invoking());
     step(5);
@@ -87,9 +87,9 @@ TEST_F(ScheduleTest, RepeatingCallsAndPeriodsShorterThanAFrame) {
     };
     // First after `delay`, then every `period`; never more than once a frame.
     const Case cases[] = {
-        {0.1, 0.0, 0.5, 1.05, 3},     // 0, 0.5, 1.0
-        {0.1, 0.3, 0.2, 1.05, 4},     // 0.3, 0.5, 0.7, 0.9 (plus float slack at 1.1 excluded)
-        {1.0 / 60, 0.0, 0.001, 1.0, 60},  // once per frame
+        {0.1, 0.0, 0.5, 1.05, 3},        // 0, 0.5, 1.0
+        {0.1, 0.3, 0.2, 1.05, 4},        // 0.3, 0.5, 0.7, 0.9 (plus float slack at 1.1 excluded)
+        {1.0 / 60, 0.0, 0.001, 1.0, 60}, // once per frame
         {1.0 / 60, 0.0, 0.0, 0.5, 30},
     };
     for (const Case& c : cases) {
@@ -99,7 +99,8 @@ TEST_F(ScheduleTest, RepeatingCallsAndPeriodsShorterThanAFrame) {
         dt = c.dt;
         counter().invoke_repeating("Tick", static_cast<float>(c.delay), static_cast<float>(c.period));
         run_for(c.seconds);
-        EXPECT_EQ(counter().ticks, c.expected) << "dt " << c.dt << " delay " << c.delay << " period " << c.period;
+        EXPECT_EQ(counter().ticks, c.expected)
+            << "dt " << c.dt << " delay " << c.delay << " period " << c.period;
         for (size_t i = 1; i < counter().tick_frames.size(); ++i)
             EXPECT_LT(counter().tick_frames[i - 1], counter().tick_frames[i]);
     }
@@ -113,7 +114,7 @@ TEST_F(ScheduleTest, CancelByNameAndTimeScaleZero) {
     int before = counter().ticks;
     engine->time().set_time_scale(0);
     step(10);
-    EXPECT_EQ(counter().ticks, before);  // frozen
+    EXPECT_EQ(counter().ticks, before); // frozen
     engine->time().set_time_scale(1);
     counter().cancel_invoke("Tick");
     EXPECT_FALSE(counter().is_invoking("Tick"));
@@ -140,15 +141,15 @@ TEST_F(ScheduleTest, UnknownOperationIsReported) {
 TEST_F(ScheduleTest, CoroutineWaitsInOrder) {
     dt = 0.1;
     counter().start_coroutine(counter().Walk());
-    EXPECT_EQ(counter().steps, (std::vector<std::string>{"begin"}));  // ran to its first wait at once
-    step(4);  // t = 0.4
+    EXPECT_EQ(counter().steps, (std::vector<std::string>{"begin"})); // ran to its first wait at once
+    step(4);                                                         // t = 0.4
     EXPECT_EQ(counter().steps.size(), 1u);
-    step();  // t = 0.5
+    step(); // t = 0.5
     EXPECT_EQ(counter().steps.back(), "after 0.5");
     step();
     EXPECT_EQ(counter().steps.back(), "next frame");
     step(3);
-    EXPECT_EQ(counter().steps.size(), 3u);  // waits for a tick
+    EXPECT_EQ(counter().steps.size(), 3u); // waits for a tick
     counter().Tick();
     step();
     EXPECT_EQ(counter().steps.back(), "ticked");
@@ -204,6 +205,6 @@ TEST_F(ScheduleTest, StartAndStopByName) {
     step(5);
     EXPECT_EQ(counter().steps.size(), 2u);
     tf::test::ExpectBadData expect;
-    EXPECT_EQ(counter().start_coroutine("Tick"), 0u);  // not a coroutine
+    EXPECT_EQ(counter().start_coroutine("Tick"), 0u); // not a coroutine
     EXPECT_FALSE(expect.reports().empty());
 }

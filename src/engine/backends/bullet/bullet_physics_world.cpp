@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/log.hpp"
@@ -304,6 +305,16 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
+/// Bullet's default ray cast against convex shapes is millimetres and degrees off on round shapes; its
+/// GJK cast is exact on those but rounds box edges by the collision margin. Each shape gets the one
+/// that is exact for it (the flags are read per body, right after this filter passed it).
+void pick_ray_cast(const btCollisionObject* object, unsigned& flags) {
+    int type = object->getCollisionShape()->getShapeType();
+    flags = type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE
+                ? unsigned(btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest)
+                : unsigned(btTriangleRaycastCallback::kF_None);
+}
+
 /// Nearest hit by layer mask, triggers optional.
 struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     ClosestRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
@@ -313,7 +324,10 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0) return false;
-        return hit_triggers || static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!hit_triggers && !object->hasContactResponse()) return false;
+        pick_ray_cast(object, const_cast<unsigned&>(m_flags));
+        return true;
     }
     bool hit_triggers;
 };
@@ -331,7 +345,10 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0) return false;
-        return hit_triggers || static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!hit_triggers && !object->hasContactResponse()) return false;
+        pick_ray_cast(object, const_cast<unsigned&>(m_flags));
+        return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         const btCollisionObject* object = r.m_collisionObject;

@@ -1,0 +1,28 @@
+#include "app/options.hpp"
+
+#include <CLI/CLI.hpp>
+
+namespace tf::app {
+
+std::optional<int> parse_options(int argc, char** argv, AppOptions& out) {
+    CLI::App cli{"Tuskfallow: hunt dinosaurs through a rifle scope."};
+    cli.add_flag("--headless", out.headless, "Run without window or sound device, at a fixed step");
+    cli.add_option("--dt", out.dt, "Frame time of a headless run in seconds (default 1/60)")
+        ->check(CLI::Range(0.0001, 1.0));
+    cli.add_option("--data-dir", out.data_dir,
+                   "Folder for save data and downloads (default the XDG data folder)");
+    cli.add_option("--script", out.script,
+                   "Run an automation script (a file, or - for stdin) and exit with its result");
+    cli.add_option("--seed", out.seed, "Seed for the game's randomness");
+    cli.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--log-level", out.log_level, "Log level: debug, info, warn, error, off (default warn)")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    return std::nullopt;
+}
+
+} // namespace tf::app

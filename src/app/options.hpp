@@ -1,0 +1,27 @@
+#pragma once
+// The command line of the game.
+//
+//   AppOptions        every option, with its default
+//   parse_options     CLI11; prints --help / errors itself and gives the exit code to stop with
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tf::app {
+
+struct AppOptions {
+    bool headless = false;           ///< null backends, fixed step
+    double dt = 1.0 / 60.0;          ///< frame time of headless runs, seconds
+    std::string data_dir;            ///< save data and downloads; empty: the XDG data folder
+    std::string script;              ///< automation script file, "-" for stdin
+    std::optional<uint64_t> seed;    ///< seeds the game's randomness
+    std::optional<long long> frames; ///< stop after this many frames
+    std::string log_level = "warn";
+};
+
+/// Parses argv into `out`. Returns an exit code when the program should stop now (after --help:
+/// 0, after a bad option: 2), nullopt to go on.
+std::optional<int> parse_options(int argc, char** argv, AppOptions& out);
+
+} // namespace tf::app

@@ -1,0 +1,30 @@
+#include "scenes/game_scenes.hpp"
+
+#include "engine/scene/engine.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "state/load_next_scene.hpp"
+
+namespace scenes {
+namespace {
+
+// The start-up scene moves on to the menu after half a second.
+void build_startup(tf::Scene&) {
+    auto& go = tf::GameObject::create("Startup");
+    auto* next = go.add_component<LoadNextScene>();
+    next->TimeToLoad = 0.5f;
+    next->NoScene = 1;
+}
+
+// The menu scene (its screens arrive with the menus).
+void build_menu(tf::Scene&) {
+    tf::GameObject::create("Menu");
+}
+
+} // namespace
+
+void register_game_scenes(tf::SceneManager& scenes) {
+    scenes.register_scene(kStartup, build_startup);
+    scenes.register_scene(kMenu, build_menu);
+}
+
+} // namespace scenes

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "physics_fixture.hpp"
+
+namespace tf {
+namespace {
+
+using test::near;
+
+class Raycast : public test::PhysicsTest {};
+
+TEST_F(Raycast, HitsTheFaceOfABoxWithPointNormalDistanceAndIds) {
+    BodyId id = box({0, 0, 10}, {1, 1, 1}, BodyKind::Static, 42);
+    auto hit = world->raycast({0, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 9.0f, 1e-3f);
+    EXPECT_TRUE(near(hit->point, {0, 0, 9}, 1e-3f));
+    EXPECT_TRUE(near(hit->normal, {0, 0, -1}, 1e-3f));
+    EXPECT_EQ(hit->body, id);
+    EXPECT_EQ(hit->user, 42u);
+}
+
+// A scene along +z: a trigger at z = 5, a layer-0 box face at z = 9, a layer-3 box face at z = 19.
+class RaycastScene : public Raycast {
+protected:
+    RaycastScene() {
+        trigger = trigger_box({0, 0, 5}, {1, 1, 1}, BodyKind::Static, 1);
+        near_box = box({0, 0, 10}, {1, 1, 1}, BodyKind::Static, 2, 0);
+        far_box = box({0, 0, 20}, {1, 1, 1}, BodyKind::Static, 3, 3);
+    }
+    BodyId trigger, near_box, far_box;
+};
+
+TEST_F(RaycastScene, NearestHitByMaskDistanceAndTriggers) {
+    struct Case {
+        const char* what;
+        Vector3 direction;
+        float max_distance;
+        std::uint32_t mask;
+        bool hit_triggers;
+        std::optional<float> distance; // nullopt: no hit
+    };
+    const Case cases[] = {
+        {"nearest solid body", {0, 0, 1}, 100, all_layers, false, 9},
+        {"direction is normalized", {0, 0, 5}, 100, all_layers, false, 9},
+        {"just past the face", {0, 0, 1}, 9.5f, all_layers, false, 9},
+        {"stops short of the face", {0, 0, 1}, 8.5f, all_layers, false, std::nullopt},
+        {"layer 0 masked out", {0, 0, 1}, 100, 1u << 3, false, 19},
+        {"both layers masked out", {0, 0, 1}, 100, ~((1u << 0) | (1u << 3)), false, std::nullopt},
+        {"empty mask", {0, 0, 1}, 100, 0, true, std::nullopt},
+        {"triggers when asked", {0, 0, 1}, 100, all_layers, true, 4},
+        {"away from everything", {0, 0, -1}, 100, all_layers, true, std::nullopt},
+        {"zero direction", {0, 0, 0}, 100, all_layers, true, std::nullopt},
+        {"zero distance", {0, 0, 1}, 0, all_layers, true, std::nullopt},
+        {"infinite distance is cut, not lost", {0, 0, 1}, INFINITY, all_layers, false, 9},
+    };
+    for (const Case& c : cases) {
+        auto hit = world->raycast({0, 0, 0}, c.direction, c.max_distance, c.mask, c.hit_triggers);
+        ASSERT_EQ(hit.has_value(), c.distance.has_value()) << c.what;
+        if (hit) {
+            EXPECT_NEAR(hit->distance, *c.distance, 1e-3f) << c.what;
+        }
+    }
+}
+
+TEST_F(RaycastScene, AllHitsOnePerBodyNearestFirst) {
+    auto hits = world->raycast_all({0, 0, 0}, {0, 0, 1}, 100, all_layers, true);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].body, trigger);
+    EXPECT_EQ(hits[1].body, near_box);
+    EXPECT_EQ(hits[2].body, far_box);
+    EXPECT_NEAR(hits[0].distance, 4, 1e-3f);
+    EXPECT_NEAR(hits[1].distance, 9, 1e-3f);
+    EXPECT_NEAR(hits[2].distance, 19, 1e-3f);
+    EXPECT_EQ(hits[2].user, 3u);
+
+    auto solid = world->raycast_all({0, 0, 0}, {0, 0, 1}, 15);
+    ASSERT_EQ(solid.size(), 1u);
+    EXPECT_EQ(solid[0].body, near_box);
+}
+
+TEST_F(RaycastScene, LayerChangesDisabledAndDestroyedBodies) {
+    world->set_layer(near_box, 5);
+    EXPECT_EQ(world->layer(near_box), 5u);
+    EXPECT_NEAR(world->raycast({0, 0, 0}, {0, 0, 1}, 100, 1u << 3)->distance, 19, 1e-3f);
+    EXPECT_NEAR(world->raycast({0, 0, 0}, {0, 0, 1}, 100, 1u << 5)->distance, 9, 1e-3f);
+
+    world->set_enabled(near_box, false);
+    EXPECT_NEAR(world->raycast({0, 0, 0}, {0, 0, 1}, 100)->distance, 19, 1e-3f);
+    world->set_enabled(near_box, true);
+    EXPECT_NEAR(world->raycast({0, 0, 0}, {0, 0, 1}, 100)->distance, 9, 1e-3f);
+
+    world->destroy_body(near_box);
+    EXPECT_FALSE(world->is_valid(near_box));
+    EXPECT_EQ(world->raycast({0, 0, 0}, {0, 0, 1}, 100)->body, far_box);
+    // A new body may take the freed slot; the old id still names nothing.
+    BodyId replacement = box({0, 0, 10}, {1, 1, 1});
+    EXPECT_NE(replacement, near_box);
+    EXPECT_FALSE(world->is_valid(near_box));
+    world->set_pose(near_box, {0, 0, 50}, Quaternion::identity());
+    EXPECT_EQ(world->raycast({0, 0, 0}, {0, 0, 1}, 100)->body, replacement);
+}
+
+TEST_F(Raycast, PrimitivesAgainstHandWorkedHits) {
+    // Sphere of radius 2 at z = 10, ray offset by 1: z = 10 - sqrt(3), normal (1, 0, -sqrt(3)) / 2.
+    sphere({0, 0, 10}, 2);
+    auto s = world->raycast({1, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(near(s->point, {1, 0, 10 - std::sqrt(3.0f)}, 2e-3f));
+    EXPECT_TRUE(near(s->normal, {0.5f, 0, -std::sqrt(3.0f) / 2}, 2e-3f));
+
+    // Box turned 45 degrees about y: the ray meets its vertical edge at 10 - sqrt(2).
+    box({0, 0, 10}, {1, 1, 1}, BodyKind::Static, 0, 1, Quaternion::euler(0, 45, 0));
+    auto b = world->raycast({0, 0.5f, 0}, {0, 0, 1}, 100, 1u << 1);
+    ASSERT_TRUE(b);
+    EXPECT_NEAR(b->distance, 10 - std::sqrt(2.0f), 2e-3f);
+
+    // Capsule along x, radius 0.5, height 4, at z = 20: cylinder at x = 1.5, cap (centre x = 1.5) at
+    // x = 1.8 gives z = 20 - sqrt(0.25 - 0.09) = 19.6.
+    BodyDesc capsule;
+    capsule.shape.geometry = CapsuleShape{0.5f, 4.0f, 0};
+    capsule.position = {0, 0, 20};
+    capsule.layer = 2;
+    world->create_body(capsule);
+    EXPECT_NEAR(world->raycast({1.4f, 0, 0}, {0, 0, 1}, 100, 1u << 2)->distance, 19.5f, 2e-3f);
+    EXPECT_NEAR(world->raycast({1.8f, 0, 0}, {0, 0, 1}, 100, 1u << 2)->distance, 19.6f, 2e-3f);
+    EXPECT_FALSE(world->raycast({2.1f, 0, 0}, {0, 0, 1}, 100, 1u << 2));
+}
+
+TEST_F(Raycast, CenterAndScaleMoveTheShapeNotThePose) {
+    BodyDesc d;
+    d.shape.geometry = BoxShape{{1, 1, 1}};
+    d.shape.center = {0, 0, 2};
+    d.scale = {2, 2, 2};
+    d.position = {0, 0, 10};
+    BodyId id = world->create_body(d);
+    // Centre (0, 0, 4) after scaling, half extent 2: the face is at z = 12.
+    EXPECT_NEAR(world->raycast({0, 0, 0}, {0, 0, 1}, 100)->distance, 12, 1e-3f);
+    EXPECT_TRUE(near(position(id), {0, 0, 10}, 1e-5f));
+
+    world->set_scale(id, {1, 1, 1});
+    EXPECT_NEAR(world->raycast({0, 0, 0}, {0, 0, 1}, 100)->distance, 11, 1e-3f);
+    // Turned half a turn about y the centre points back at the origin: face at 10 - 2 - 1 = 7.
+    world->set_pose(id, {0, 0, 10}, Quaternion::euler(0, 180, 0));
+    EXPECT_NEAR(world->raycast({0, 0, 0}, {0, 0, 1}, 100)->distance, 7, 1e-3f);
+    EXPECT_EQ(rotation(id), Quaternion::euler(0, 180, 0));
+    world->set_shape(id, ShapeDesc{SphereShape{0.5f}, {}});
+    EXPECT_NEAR(world->raycast({0, 0, 0}, {0, 0, 1}, 100)->distance, 9.5f, 1e-3f);
+}
+
+TEST_F(Raycast, RayStartingInsideAShapeDoesNotHitIt) {
+    box({0, 0, 0}, {1, 1, 1});
+    BodyId beyond = box({0, 0, 10}, {1, 1, 1});
+    auto hit = world->raycast({0, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->body, beyond);
+}
+
+// Height fields: 5 x 5 samples, the body placed at (10, 0, 10).
+class HeightFieldRay : public Raycast {
+protected:
+    BodyId field(std::vector<float> heights, float cell_x, float cell_z) {
+        HeightFieldShape hf;
+        hf.width = 5;
+        hf.depth = 5;
+        hf.heights = std::move(heights);
+        hf.cell_x = cell_x;
+        hf.cell_z = cell_z;
+        BodyDesc d;
+        d.shape.geometry = hf;
+        d.position = {10, 0, 10};
+        return world->create_body(d);
+    }
+    static std::vector<float> samples(float (*height)(int i, int k)) {
+        std::vector<float> h;
+        for (int k = 0; k < 5; ++k)
+            for (int i = 0; i < 5; ++i) h.push_back(height(i, k));
+        return h;
+    }
+};
+
+TEST_F(HeightFieldRay, FlatFieldAtItsHeight) {
+    field(samples([](int, int) { return 3.0f; }), 2, 2);
+    auto hit = world->raycast({14, 10, 14}, {0, -1, 0}, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 7, 1e-3f);
+    EXPECT_TRUE(near(hit->normal, {0, 1, 0}, 1e-4f));
+    // The grid covers x and z from 10 to 18; outside it there is nothing.
+    EXPECT_FALSE(world->raycast({9.5f, 10, 14}, {0, -1, 0}, 100));
+    EXPECT_FALSE(world->raycast({18.5f, 10, 14}, {0, -1, 0}, 100));
+    EXPECT_TRUE(world->raycast({17.9f, 10, 17.9f}, {0, -1, 0}, 100));
+}
+
+TEST_F(HeightFieldRay, SlopeAlongXWithNegativeHeights) {
+    // h = i - 2 with cells of 2 along x: y = (x - 10) / 2 - 2 in world terms.
+    field(samples([](int i, int) { return i - 2.0f; }), 2, 1);
+    for (float x : {10.5f, 13.0f, 17.0f}) {
+        auto hit = world->raycast({x, 10, 12}, {0, -1, 0}, 100);
+        ASSERT_TRUE(hit) << x;
+        EXPECT_NEAR(hit->point.y, (x - 10) / 2 - 2, 1e-3f) << x;
+        EXPECT_TRUE(near(hit->normal, Vector3(-0.5f, 1, 0).normalized(), 1e-4f)) << x;
+    }
+    // A level ray at y = 0 meets the slope where (x - 10) / 2 - 2 = 0, at x = 14.
+    auto side = world->raycast({5, 0, 12}, {1, 0, 0}, 100);
+    ASSERT_TRUE(side);
+    EXPECT_NEAR(side->point.x, 14, 1e-3f);
+}
+
+TEST_F(HeightFieldRay, RowsRunAlongZ) {
+    // h = k: the field rises along z only.
+    field(samples([](int, int k) { return static_cast<float>(k); }), 1, 1);
+    EXPECT_NEAR(world->raycast({11, 10, 13}, {0, -1, 0}, 100)->point.y, 3, 1e-3f);
+    EXPECT_NEAR(world->raycast({13, 10, 11}, {0, -1, 0}, 100)->point.y, 1, 1e-3f);
+    EXPECT_NEAR(world->raycast({12.5f, 10, 12.5f}, {0, -1, 0}, 100)->point.y, 2.5f, 1e-3f);
+}
+
+TEST_F(HeightFieldRay, SinglePeakAtItsSample) {
+    field(samples([](int i, int k) { return i == 2 && k == 2 ? 4.0f : 0.0f; }), 1, 1);
+    EXPECT_NEAR(world->raycast({12, 10, 12}, {0, -1, 0}, 100)->point.y, 4, 1e-3f);
+    EXPECT_NEAR(world->raycast({10.5f, 10, 10.5f}, {0, -1, 0}, 100)->point.y, 0, 1e-3f);
+}
+
+TEST_F(HeightFieldRay, WrongSampleCountIsReportedAndFilled) {
+    test::ExpectBadData bad;
+    field({1, 1, 1}, 1, 1);
+    EXPECT_TRUE(bad.any_contains("height field"));
+    // The first three samples of the first row are 1, the rest 0: between rows 0 and 1 the ground
+    // falls linearly along z.
+    EXPECT_NEAR(world->raycast({10.2f, 10, 10.2f}, {0, -1, 0}, 100)->point.y, 0.8f, 1e-3f);
+    EXPECT_NEAR(world->raycast({13.5f, 10, 13.5f}, {0, -1, 0}, 100)->point.y, 0, 1e-3f);
+}
+
+TEST_F(Raycast, TriangleMeshIsHitFromBothSides) {
+    // A 4 x 4 quad at y = 1 and a ramp rising from y = 0 at z = 10 to y = 2 at z = 12.
+    MeshShape mesh;
+    mesh.vertices = {{0, 1, 0}, {4, 1, 0}, {4, 1, 4}, {0, 1, 4}, {0, 0, 10}, {4, 0, 10}, {4, 2, 12}, {0, 2, 12}};
+    mesh.indices = {0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6};
+    BodyDesc d;
+    d.shape.geometry = mesh;
+    d.position = {10, 0, 0};
+    d.user = 7;
+    world->create_body(d);
+
+    auto down = world->raycast({11, 5, 1}, {0, -1, 0}, 100);
+    ASSERT_TRUE(down);
+    EXPECT_NEAR(down->distance, 4, 1e-4f);
+    EXPECT_TRUE(near(down->normal, {0, 1, 0}, 1e-4f));
+    EXPECT_EQ(down->user, 7u);
+    auto up = world->raycast({11, -5, 1}, {0, 1, 0}, 100);
+    ASSERT_TRUE(up);
+    EXPECT_NEAR(up->distance, 6, 1e-4f);
+    EXPECT_TRUE(near(up->normal, {0, -1, 0}, 1e-4f));
+
+    auto ramp = world->raycast({12, 5, 11}, {0, -1, 0}, 100);
+    ASSERT_TRUE(ramp);
+    EXPECT_NEAR(ramp->point.y, 1, 1e-4f);
+    EXPECT_TRUE(near(ramp->normal, Vector3(0, 1, -1).normalized(), 1e-4f));
+    EXPECT_FALSE(world->raycast({15, 5, 1}, {0, -1, 0}, 100));
+}
+
+TEST_F(Raycast, ConvexMeshAndBadMeshData) {
+    MeshShape hull;
+    hull.convex = true;
+    for (float x : {-1.0f, 1.0f})
+        for (float y : {-1.0f, 1.0f})
+            for (float z : {-1.0f, 1.0f}) hull.vertices.push_back({x, y, z});
+    BodyDesc d;
+    d.shape.geometry = hull;
+    d.position = {0, 0, 10};
+    world->create_body(d);
+    // The hull keeps a thin collision margin around it.
+    EXPECT_NEAR(world->raycast({0, 0, 0}, {0, 0, 1}, 100)->distance, 9, 0.02f);
+
+    test::ExpectBadData bad;
+    MeshShape broken;
+    broken.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    broken.indices = {0, 1, 2, 0, 1, 9, 0};
+    BodyDesc m;
+    m.shape.geometry = broken;
+    m.position = {20, 0, 0};
+    m.kind = BodyKind::Dynamic;
+    BodyId id = world->create_body(m);
+    EXPECT_TRUE(bad.any_contains("multiple of 3"));
+    EXPECT_TRUE(bad.any_contains("index past"));
+    EXPECT_TRUE(bad.any_contains("cannot be dynamic"));
+    EXPECT_EQ(world->kind(id), BodyKind::Kinematic);
+    EXPECT_TRUE(world->raycast({20.2f, 1, 0.2f}, {0, -1, 0}, 10));
+}
+
+} // namespace
+} // namespace tf
