@@ -10,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/application.hpp"
+#include "engine/platform/date_time.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "scenes/game_scenes.hpp"
@@ -22,7 +23,10 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
 
     ApplicationSettings settings;
     settings.data_dir = options_.data_dir;
+    settings.offline = options_.offline;
+    if (!options_.language.empty()) settings.language = options_.language;
     engine_->set_app(std::make_unique<Application>(settings));
+    if (!options_.now.empty()) engine_->dates().set_override(*DateTime::parse_iso(options_.now));
     engine_->set_prefs(SqlitePrefStore::open(engine_->app().persistent_data_path()));
 
     uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();

@@ -13,7 +13,9 @@ const std::string& GameConstants::persistent_path() {
     return PERSISTENT_PATH;
 }
 
-void GameConstants::set_persistent_path(std::string path) { PERSISTENT_PATH = std::move(path); }
+void GameConstants::set_persistent_path(std::string path) {
+    PERSISTENT_PATH = std::move(path);
+}
 
 TF_REGISTER_STATICS(GameConstants) {
     r.field("GAME_OPENED_FIRST_TIME", &GameConstants::GAME_OPENED_FIRST_TIME);

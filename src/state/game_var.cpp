@@ -6,7 +6,9 @@
 tf::Ref<GameVar> GameVar::myScript;
 int GameVar::GameControlles = 0;
 
-void GameVar::awake() { myScript = this; }
+void GameVar::awake() {
+    myScript = this;
+}
 
 void GameVar::start() {
     GameControlles = game_object().engine().app().is_android() ? TouchSwipes : MouseAxes;

@@ -29,12 +29,15 @@ const std::string& unlock_key(int theme) {
     return theme == 1 ? MyGamePrefs::Unlocked_Levels : MyGamePrefs::Unlocked_Levels1;
 }
 
-int unlock_value(int theme) { return tf::prefs().get_int(unlock_key(theme)); }
+int unlock_value(int theme) {
+    return tf::prefs().get_int(unlock_key(theme));
+}
 
 void create_menu_keys() {
     tf::PrefStore& p = tf::prefs();
     int_if_absent(p, MyGamePrefs::Unlocked_Levels, 1);
-    if (p.get_int(MyGamePrefs::Unlocked_Levels) == ThemeLevels) int_if_absent(p, MyGamePrefs::Unlocked_Levels1, 1);
+    if (p.get_int(MyGamePrefs::Unlocked_Levels) == ThemeLevels)
+        int_if_absent(p, MyGamePrefs::Unlocked_Levels1, 1);
 }
 
 void create_sound_keys() {
@@ -49,7 +52,8 @@ void create_gun_screen_keys() {
     int_if_absent(p, MyGamePrefs::Selected_Gun, 1);
     p.set_string(MyGamePrefs::UnlckGuns_Sniper[0], "true");
     for (int i = 1; i < GunCount; ++i)
-        if (!p.has_key(MyGamePrefs::UnlckGuns_Sniper[i])) p.set_string(MyGamePrefs::UnlckGuns_Sniper[i], "false");
+        if (!p.has_key(MyGamePrefs::UnlckGuns_Sniper[i]))
+            p.set_string(MyGamePrefs::UnlckGuns_Sniper[i], "false");
     int_if_absent(p, VideosWatchedKey, 5);
     p.set_string(MyGamePrefs::UnlckGuns_Sniper[1], "true");
 }
@@ -79,9 +83,13 @@ void complete_level(int theme, int n) {
     if (n >= unlocked) p.set_int(key, unlocked + 1);
 }
 
-bool theme2_open() { return tf::prefs().get_int(MyGamePrefs::Unlocked_Levels) >= ThemeLevels; }
+bool theme2_open() {
+    return tf::prefs().get_int(MyGamePrefs::Unlocked_Levels) >= ThemeLevels;
+}
 
-int coins() { return tf::prefs().get_int(MyGamePrefs::TotalScore); }
+int coins() {
+    return tf::prefs().get_int(MyGamePrefs::TotalScore);
+}
 
 int add_coins(int n) {
     // Summed wide and clamped: a reward amount from outside data must not overflow the balance.

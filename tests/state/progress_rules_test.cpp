@@ -84,19 +84,18 @@ TEST_F(ProgressTest, CompletingALevelRaisesTheUnlockValueOnlyFromTheFrontier) {
         int expected;
     };
     const Case cases[] = {
-        {1, 14, 14, 15}, // reaches the last level: theme 2 opens at the next menu start
-        {1, 15, 15, 16}, // theme finished
-        {1, 9, 3, 9},    // replaying an older level
-        {1, 9, 9, 10},
-        {1, 3, 10, 4},   // past the frontier still raises by one only
-        {1, 16, 15, 16}, // replaying level 15 of a finished theme
-        {2, 1, 1, 2},
-        {2, 0, 1, 1},    // theme 2 key absent reads 0
-        {0, 5, 5, 6},    // any theme other than 1 is theme 2
+        {1, 14, 14, 15},                // reaches the last level: theme 2 opens at the next menu start
+        {1, 15, 15, 16},                // theme finished
+        {1, 9, 3, 9},                   // replaying an older level
+        {1, 9, 9, 10},   {1, 3, 10, 4}, // past the frontier still raises by one only
+        {1, 16, 15, 16},                // replaying level 15 of a finished theme
+        {2, 1, 1, 2},    {2, 0, 1, 1},  // theme 2 key absent reads 0
+        {0, 5, 5, 6},                   // any theme other than 1 is theme 2
         {3, 5, 4, 5},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "theme " << c.theme << " unlocked " << c.unlocked << " level " << c.level);
+        SCOPED_TRACE(testing::Message()
+                     << "theme " << c.theme << " unlocked " << c.unlocked << " level " << c.level);
         fresh_install();
         const char* key = c.theme == 1 ? "Unlocked_LevelsF" : "Unlocked_LevelsG";
         const char* other = c.theme == 1 ? "Unlocked_LevelsG" : "Unlocked_LevelsF";
@@ -149,8 +148,8 @@ TEST_F(ProgressTest, OnlyExactlyTrueCountsAsOwned) {
         const char* stored; // nullptr: absent
         bool owned;
     };
-    const Case cases[] = {{"true", true}, {"True", false}, {"TRUE", false}, {" true", false},
-                          {"true ", false}, {"false", false}, {"", false}, {nullptr, false}};
+    const Case cases[] = {{"true", true},   {"True", false},  {"TRUE", false}, {" true", false},
+                          {"true ", false}, {"false", false}, {"", false},     {nullptr, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(absent)");
         fresh_install();

@@ -226,13 +226,6 @@ void Quaternion::to_angle_axis(float& degrees, Vector3& axis) const {
     axis = {static_cast<float>(q.x / s), static_cast<float>(q.y / s), static_cast<float>(q.z / s)};
 }
 
-Vector3 operator*(Quaternion q, Vector3 v) {
-    // v + 2w (u x v) + 2 u x (u x v), with u the vector part.
-    Vector3 u{q.x, q.y, q.z};
-    Vector3 t = Vector3::cross(u, v) * 2.0f;
-    return v + t * q.w + Vector3::cross(u, t);
-}
-
 bool operator==(Quaternion a, Quaternion b) {
     return std::fabs(Quaternion::dot(a, b)) > 1.0f - 1e-6f;
 }

@@ -8,8 +8,9 @@
 //   algebra         q * q (right-hand side applied first), q * v (rotates v), inverse, normalized
 //   equality        == when |dot| > 1 - 1e-6 (q and -q are the same rotation)
 //
-// A positive angle about an axis turns clockwise when looking along the axis (left-handed):
-// euler(0, 90, 0) turns forward into right, euler(90, 0, 0) turns forward into down.
+// A positive angle turns clockwise as seen from the positive end of the axis looking back at the
+// origin (left-handed): euler(0, 90, 0) turns forward into right (clockwise seen from above),
+// euler(90, 0, 0) turns forward into down.
 
 #include <iosfwd>
 
@@ -70,8 +71,12 @@ constexpr Quaternion operator*(Quaternion a, Quaternion b) {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
             a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
-/// v rotated by q (q assumed unit length).
-Vector3 operator*(Quaternion q, Vector3 v);
+/// v rotated by q (q assumed unit length): v + 2w (u x v) + 2 u x (u x v), u the vector part.
+constexpr Vector3 operator*(Quaternion q, Vector3 v) {
+    Vector3 u{q.x, q.y, q.z};
+    Vector3 t = Vector3::cross(u, v) * 2.0f;
+    return v + t * q.w + Vector3::cross(u, t);
+}
 
 /// Same rotation within float precision: |dot(a, b)| > 1 - 1e-6.
 bool operator==(Quaternion a, Quaternion b);

@@ -31,19 +31,14 @@ std::vector<int> codes(std::initializer_list<const char*> names) {
     return out;
 }
 
-const std::vector<Input::Axis>& axes_table();
-
 } // namespace
 
-// The axis table lives here so that Axis stays private to Input.
-namespace {
-const std::vector<Input::Axis>& axes_table() {
-    using Kind = Input::Axis::Kind;
-    static const std::vector<Input::Axis> table = [] {
-        std::vector<Input::Axis> t;
+const std::vector<Input::Axis>& Input::axis_table() {
+    static const std::vector<Axis> table = [] {
+        std::vector<Axis> t;
         auto keys = [&](const char* name, std::vector<int> pos, std::vector<int> neg, float gravity,
                         float sensitivity, bool snap) {
-            Input::Axis a;
+            Axis a;
             a.name = name;
             a.positive = std::move(pos);
             a.negative = std::move(neg);
@@ -52,6 +47,7 @@ const std::vector<Input::Axis>& axes_table() {
             a.snap = snap;
             t.push_back(std::move(a));
         };
+        // Sensitivity and gravity in units per second; digital buttons move at once.
         keys("Horizontal", codes({"d", "right"}), codes({"a", "left"}), 3, 3, true);
         keys("Vertical", codes({"w", "up"}), codes({"s", "down"}), 3, 3, true);
         keys("Fire1", codes({"left ctrl", "mouse 0"}), {}, 1000, 1000, false);
@@ -60,9 +56,9 @@ const std::vector<Input::Axis>& axes_table() {
         keys("Jump", codes({"space"}), {}, 1000, 1000, false);
         keys("Submit", codes({"return", "enter"}), {}, 1000, 1000, false);
         keys("Cancel", codes({"escape"}), {}, 1000, 1000, false);
-        for (auto [name, kind] : {std::pair{"Mouse X", Kind::MouseX}, std::pair{"Mouse Y", Kind::MouseY},
-                                  std::pair{"Mouse ScrollWheel", Kind::Wheel}}) {
-            Input::Axis a;
+        for (auto [name, kind] : {std::pair{"Mouse X", Axis::Kind::MouseX}, std::pair{"Mouse Y", Axis::Kind::MouseY},
+                                  std::pair{"Mouse ScrollWheel", Axis::Kind::Wheel}}) {
+            Axis a;
             a.name = name;
             a.kind = kind;
             t.push_back(std::move(a));
@@ -71,11 +67,10 @@ const std::vector<Input::Axis>& axes_table() {
     }();
     return table;
 }
-} // namespace
 
 Input::Input()
     : held_(static_cast<size_t>(key_count())), down_(static_cast<size_t>(key_count())),
-      up_(static_cast<size_t>(key_count())), axis_values_(axes_table().size()) {}
+      up_(static_cast<size_t>(key_count())), axis_values_(axis_table().size()) {}
 
 Input::~Input() = default;
 
@@ -147,6 +142,7 @@ bool Input::apply(const InputEvent& e, float now) {
         return true;
     }
     case T::MouseMove:
+        real_.present = true;
         real_.delta = real_.delta + (e.position - real_.position);
         real_.position = e.position;
         mouse_position_ = e.position;
@@ -157,6 +153,7 @@ bool Input::apply(const InputEvent& e, float now) {
         if (b < 0 || b >= mouse_button_count) return true;
         if (e.type == T::MouseDown) {
             if (real_.up[b]) return false;
+            real_.present = true;
             if (!real_.held[b]) {
                 real_.held[b] = real_.down[b] = true;
                 if (b == 0) real_press_position_ = real_.position;
@@ -269,7 +266,7 @@ void Input::finish_frame(float dt) {
         primary_ = {false, -1, real_.position, real_press_position_, real_.held[0], real_.down[0], real_.up[0]};
     }
 
-    const auto& table = axes_table();
+    const auto& table = axis_table();
     for (size_t i = 0; i < table.size(); ++i) {
         const Axis& a = table[i];
         float& v = axis_values_[i];
@@ -340,7 +337,7 @@ bool Input::any_key_down() const {
 }
 
 const Input::Axis* Input::axis_for(std::string_view name) const {
-    for (const Axis& a : axes_table())
+    for (const Axis& a : axis_table())
         if (a.name == name) return &a;
     if (reported_names_.insert(std::string(name)).second)
         report_bad_data("input", "unknown button or axis \"" + std::string(name) + "\"");
@@ -378,13 +375,13 @@ bool Input::get_button_up(std::string_view name) const {
 float Input::get_axis(std::string_view name) const {
     const Axis* a = axis_for(name);
     if (!a) return 0;
-    return axis_values_[static_cast<size_t>(a - axes_table().data())];
+    return axis_values_[static_cast<size_t>(a - axis_table().data())];
 }
 
 float Input::get_axis_raw(std::string_view name) const {
     const Axis* a = axis_for(name);
     if (!a) return 0;
-    if (a->kind != Axis::Kind::Keys) return axis_values_[static_cast<size_t>(a - axes_table().data())];
+    if (a->kind != Axis::Kind::Keys) return axis_values_[static_cast<size_t>(a - axis_table().data())];
     float v = 0;
     if (std::any_of(a->positive.begin(), a->positive.end(), [&](int c) { return code_held(c); })) v += 1;
     if (std::any_of(a->negative.begin(), a->negative.end(), [&](int c) { return code_held(c); })) v -= 1;

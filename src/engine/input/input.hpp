@@ -60,6 +60,7 @@ struct Touch {
 
 /// The mouse as a device, without touches standing in for it.
 struct MouseState {
+    bool present = false; ///< a mouse event has arrived since the start
     Vector2 position{};
     Vector2 delta{};
     bool held[mouse_button_count] = {};
@@ -141,6 +142,7 @@ public:
 
 private:
     struct Axis;
+    static const std::vector<Axis>& axis_table();
     struct TouchExtra {
         Vector2 start;
         float last_move_time = 0;

@@ -82,10 +82,9 @@ private:
     struct Tween;
     struct Extra;
 
-    Tween* find(uint32_t id);
-    const Tween* find(uint32_t id) const;
-    Tween& tween_at(size_t i);
-    bool begin(size_t i, Random& random);
+    Tween* find(uint64_t id);
+    const Tween* find(uint64_t id) const;
+    bool begin(size_t i);
     bool conflicts_drop_new(size_t i);
     bool same_request(const Tween& a, const Tween& b) const;
     void capture(Tween& tw);
@@ -98,10 +97,10 @@ private:
     std::vector<Tween> tweens_;
     std::vector<std::unique_ptr<Extra>> extras_;
     std::vector<uint32_t> free_extras_;
-    std::vector<uint32_t> dead_extras_;
-    std::unordered_map<const GameObject*, std::vector<uint32_t>> by_object_;
-    uint32_t next_id_ = 1;
+    std::unordered_map<const GameObject*, std::vector<uint64_t>> by_object_;
+    uint64_t next_id_ = 1;
     size_t live_ = 0;
+    size_t waiting_ = 0; ///< alive and not started yet
     bool dirty_ = false;
     bool advancing_ = false;
 };

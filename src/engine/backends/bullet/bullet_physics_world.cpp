@@ -269,6 +269,7 @@ struct Character {
     std::unique_ptr<btCollisionObject> probe;     ///< carries sweep_shape for overlap tests
     CollisionFlags flags = CollisionFlags::None;
     btVector3 velocity{0, 0, 0};
+    btScalar ground_y = 0; ///< height of the ground stood on after the last grounded move
 };
 
 struct Body {
@@ -823,9 +824,8 @@ public:
         recover(*b, center);
         btVector3 recovered = center;
         CollisionFlags flags = CollisionFlags::None;
-        bool climbed_steep = attempt_move(*b, center, to_bt(motion), true, flags);
-        if (climbed_steep) {
-            // Stepping up put us on ground too steep to stand on: walk without stepping instead.
+        if (!attempt_move(*b, center, to_bt(motion), true, flags)) {
+            // The step went somewhere a step may not go: walk without stepping instead.
             center = recovered;
             flags = CollisionFlags::None;
             attempt_move(*b, center, to_bt(motion), false, flags);
@@ -1141,10 +1141,12 @@ private:
         }
     }
 
-    /// Whether the ground under a contact point is flat enough to stand on. The sweep's normal at an
-    /// edge is rounded by the capsule, so the surface itself is probed just past the contact.
-    bool walkable(const Body& b, const btVector3& center, const btVector3& point, const btVector3& normal) const {
+    /// Whether the ground under a contact point is flat enough to stand on, and its height. The sweep's
+    /// normal at an edge is rounded by the capsule, so there the surface is probed just past the contact.
+    bool walkable(const Body& b, const btVector3& center, const btVector3& point, const btVector3& normal,
+                  btScalar& ground_y) const {
         const Character& c = *b.character;
+        ground_y = point.y();
         if (normal.y() >= c.slope_cos) return true;
         btVector3 outward = point - center;
         outward.setY(0);
@@ -1153,13 +1155,22 @@ private:
         btVector3 to = from - btVector3(0, 2 * ground_probe_height, 0);
         GroundRay ray(from, to, b.object.get(), c.mask);
         world_.rayTest(from, to, ray);
-        return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= c.slope_cos;
+        if (!ray.hasHit() || ray.m_hitNormalWorld.normalized().y() < c.slope_cos) return false;
+        ground_y = ray.m_hitPointWorld.y();
+        return true;
     }
 
+    /// Where a down pass ended.
+    struct Landing {
+        bool ground = false; ///< on walkable ground, at height ground_y
+        bool steep = false;  ///< last touched ground too steep to stand on
+        btScalar ground_y = 0;
+    };
+
     /// Collide and slide along `motion`. Up stops at a ceiling; Side treats steep ground as a wall;
-    /// Down stops on walkable ground and slides down steeper ground (reported through `steep`).
+    /// Down stops on walkable ground and slides down steeper ground.
     void slide(const Body& b, btVector3& center, btVector3 motion, Pass pass, CollisionFlags& flags,
-               bool& steep) const {
+               Landing& landing) const {
         const Character& c = *b.character;
         const btVector3 original = motion;
         btVector3 previous_normal(0, 0, 0);
@@ -1179,8 +1190,9 @@ private:
                                                   : CollisionFlags::Below);
             if (pass == Pass::Up) return;
             if (pass == Pass::Down) {
-                steep = !walkable(b, center, hit.point, normal);
-                if (!steep) return;
+                landing.ground = walkable(b, center, hit.point, normal, landing.ground_y);
+                landing.steep = !landing.ground;
+                if (landing.ground) return;
             }
             if (pass == Pass::Side && normal.y() < c.slope_cos) {
                 // Walls, steep ground and ceilings block sideways motion without lifting it.
@@ -1204,25 +1216,32 @@ private:
     }
 
     /// One move in three passes: rise (by the step offset while walking on ground), slide sideways,
-    /// fall back by what was risen plus the downward motion. True when the step lifted the character
-    /// onto ground too steep to stand on.
-    bool attempt_move(const Body& b, btVector3& center, const btVector3& motion, bool use_step,
+    /// fall back by what was risen plus the downward motion. False when the step put the character
+    /// where a step may not go: onto ground too steep to stand on, or higher than the step offset
+    /// above the ground it stood on (the edge of a tall ledge).
+    bool attempt_move(Body& b, btVector3& center, const btVector3& motion, bool use_step,
                       CollisionFlags& flags) const {
-        const Character& c = *b.character;
+        Character& c = *b.character;
         btVector3 side(motion.x(), 0, motion.z());
         btScalar vertical = motion.y();
         bool walking = side.length2() > btScalar(1e-12) && has(c.flags, CollisionFlags::Below);
         btScalar lift = use_step && walking ? c.step_offset : 0;
         btScalar start_y = center.y();
-        bool steep = false;
+        Landing landing;
         btScalar up = lift + std::max<btScalar>(vertical, 0);
-        if (up > 0) slide(b, center, btVector3(0, up, 0), Pass::Up, flags, steep);
+        if (up > 0) slide(b, center, btVector3(0, up, 0), Pass::Up, flags, landing);
         btScalar risen = center.y() - start_y;
-        slide(b, center, side, Pass::Side, flags, steep);
+        slide(b, center, side, Pass::Side, flags, landing);
         btScalar down = std::max<btScalar>(0, risen - vertical);
-        steep = false;
-        if (down > 0) slide(b, center, btVector3(0, -down, 0), Pass::Down, flags, steep);
-        return lift > 0 && steep && center.y() > start_y + btScalar(1e-4);
+        landing = {};
+        if (down > 0) slide(b, center, btVector3(0, -down, 0), Pass::Down, flags, landing);
+        if (lift > 0) {
+            bool climbed = center.y() > start_y + btScalar(1e-4);
+            if (landing.steep && climbed) return false;
+            if (landing.ground && landing.ground_y > c.ground_y + c.step_offset + btScalar(1e-3)) return false;
+        }
+        if (landing.ground) c.ground_y = landing.ground_y;
+        return true;
     }
 
     // Declaration order is construction order: the world needs the others.

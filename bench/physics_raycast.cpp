@@ -1,0 +1,228 @@
+// Ray casts and kinematic updates in a level-sized physics world: a 257 x 257 height field terrain
+// 1000 units across with 200 creature colliders (capsules and boxes, kinematic, layer 8) on it.
+//
+//   BM_Raycast/<rays>          PhysicsWorld::raycast (items per second = rays per second)
+//   BM_RawBulletRaycast/<rays> the same rays through btCollisionWorld::rayTest and Bullet's own
+//                              ClosestRayResultCallback on the same world: the floor our layer adds to
+//   BM_RaycastOverhead/<rays>  both, interleaved batch by batch; counter "ratio" = ours / raw time
+//   BM_PushKinematic200        set_pose on all 200 creatures, then one physics step: a game frame's
+//                              transform push (counter "frame_share" = part of a 60 Hz frame)
+//   BM_SetPose200, BM_StepOnly  the two halves of that
+//
+// Ray sets, from a camera 1.7 units over the terrain at random places: "look" aims anywhere around,
+// 20 degrees down to 5 up, 500 units long (mostly terrain hits and misses); "aim" aims at a random
+// creature within 500 units (creature hits, or terrain in front of them).
+// Targets: at least 1,000,000 rays per second on one core, and ours within 1.2 x raw Bullet.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/backends/bullet/bullet_physics_world.hpp"
+#include "engine/core/log.hpp"
+
+namespace {
+
+using tf::BodyId;
+using tf::Quaternion;
+using tf::Vector3;
+
+constexpr int grid = 257;
+constexpr float extent = 1000.0f;
+constexpr float cell = extent / (grid - 1);
+constexpr float ray_length = 500.0f;
+constexpr int creatures = 200;
+constexpr int ray_count = 8192;
+
+float terrain_height(float x, float z) {
+    return 20 + 15 * std::sin(x * 0.01f) * std::cos(z * 0.013f) + 5 * std::sin(x * 0.05f + 1) * std::sin(z * 0.04f) +
+           1.5f * std::sin(x * 0.31f) * std::cos(z * 0.27f);
+}
+
+struct Ray {
+    Vector3 origin;
+    Vector3 direction;
+};
+
+struct Level {
+    std::unique_ptr<tf::PhysicsWorld> world = tf::make_bullet_physics_world();
+    std::vector<BodyId> bodies;
+    std::vector<Vector3> positions;
+    std::vector<Ray> look, aim;
+
+    Level() {
+        tf::configure_logging("warn");
+        tf::HeightFieldShape hf;
+        hf.width = hf.depth = grid;
+        hf.cell_x = hf.cell_z = cell;
+        hf.heights.reserve(grid * grid);
+        for (int k = 0; k < grid; ++k)
+            for (int i = 0; i < grid; ++i) hf.heights.push_back(terrain_height(i * cell - 500, k * cell - 500));
+        tf::BodyDesc terrain;
+        terrain.shape.geometry = std::move(hf);
+        terrain.position = {-500, 0, -500};
+        world->create_body(std::move(terrain));
+
+        std::mt19937 rng(1234);
+        std::uniform_real_distribution<float> place(-480, 480), unit(0, 1);
+        for (int i = 0; i < creatures; ++i) {
+            tf::BodyDesc d;
+            if (i % 2 == 0)
+                d.shape.geometry = tf::CapsuleShape{0.5f + unit(rng), 2 + 4 * unit(rng), i % 4 == 0 ? 1 : 2};
+            else
+                d.shape.geometry = tf::BoxShape{{0.5f + 2 * unit(rng), 0.5f + 2 * unit(rng), 0.5f + 3 * unit(rng)}};
+            float x = place(rng), z = place(rng);
+            d.position = {x, terrain_height(x, z) + 2, z};
+            d.rotation = Quaternion::euler(0, 360 * unit(rng), 0);
+            d.kind = tf::BodyKind::Kinematic;
+            d.layer = 8;
+            d.user = static_cast<std::uint64_t>(i + 1);
+            bodies.push_back(world->create_body(std::move(d)));
+            positions.push_back(Vector3{x, terrain_height(x, z) + 2, z});
+        }
+        world->step(0.02f);
+
+        std::uniform_real_distribution<float> yaw(0, 6.2831853f), pitch(-20 * 0.0174533f, 5 * 0.0174533f);
+        std::uniform_int_distribution<int> pick(0, creatures - 1);
+        while (static_cast<int>(look.size()) < ray_count) {
+            float x = place(rng), z = place(rng);
+            Vector3 eye{x, terrain_height(x, z) + 1.7f, z};
+            float a = yaw(rng), p = pitch(rng);
+            look.push_back({eye, {std::cos(p) * std::sin(a), std::sin(p), std::cos(p) * std::cos(a)}});
+            Vector3 target = positions[static_cast<std::size_t>(pick(rng))];
+            Vector3 to = target - eye;
+            if (to.magnitude() < ray_length) aim.push_back({eye, to.normalized()});
+        }
+        while (static_cast<int>(aim.size()) < ray_count) aim.push_back(aim[aim.size() % 64]);
+    }
+
+    const std::vector<Ray>& rays(int set) const { return set == 0 ? look : aim; }
+};
+
+Level& level() {
+    static Level instance;
+    return instance;
+}
+
+const char* set_name(int set) {
+    return set == 0 ? "look" : "aim";
+}
+
+void BM_Raycast(benchmark::State& state) {
+    Level& l = level();
+    const auto& rays = l.rays(static_cast<int>(state.range(0)));
+    std::size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const Ray& r = rays[i++ & (ray_count - 1)];
+        auto hit = l.world->raycast(r.origin, r.direction, ray_length);
+        hits += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    state.counters["hit_fraction"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.SetLabel(set_name(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_Raycast)->Arg(0)->Arg(1);
+
+bool raw_ray(btDiscreteDynamicsWorld& world, const Ray& r) {
+    btVector3 from(r.origin.x, r.origin.y, r.origin.z);
+    btVector3 to = from + btVector3(r.direction.x, r.direction.y, r.direction.z) * ray_length;
+    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    world.rayTest(from, to, cb);
+    benchmark::DoNotOptimize(cb.m_hitPointWorld);
+    return cb.hasHit();
+}
+
+void BM_RawBulletRaycast(benchmark::State& state) {
+    Level& l = level();
+    btDiscreteDynamicsWorld& world = *tf::bullet_world_of(*l.world);
+    const auto& rays = l.rays(static_cast<int>(state.range(0)));
+    std::size_t i = 0, hits = 0;
+    for (auto _ : state) hits += raw_ray(world, rays[i++ & (ray_count - 1)]);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    state.counters["hit_fraction"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.SetLabel(set_name(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_RawBulletRaycast)->Arg(0)->Arg(1);
+
+// Interleaves batches of the same 256 rays through both paths so that both see the same caches and
+// clock speed; reports the time ratio.
+void BM_RaycastOverhead(benchmark::State& state) {
+    using clock = std::chrono::steady_clock;
+    Level& l = level();
+    btDiscreteDynamicsWorld& world = *tf::bullet_world_of(*l.world);
+    const auto& rays = l.rays(static_cast<int>(state.range(0)));
+    constexpr std::size_t batch = 256;
+    std::size_t start = 0;
+    double ours = 0, raw = 0;
+    std::int64_t mismatches = 0;
+    for (auto _ : state) {
+        auto t0 = clock::now();
+        std::size_t ours_hits = 0, raw_hits = 0;
+        for (std::size_t k = 0; k < batch; ++k) {
+            const Ray& r = rays[(start + k) & (ray_count - 1)];
+            ours_hits += l.world->raycast(r.origin, r.direction, ray_length).has_value();
+        }
+        auto t1 = clock::now();
+        for (std::size_t k = 0; k < batch; ++k) raw_hits += raw_ray(world, rays[(start + k) & (ray_count - 1)]);
+        auto t2 = clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        raw += std::chrono::duration<double>(t2 - t1).count();
+        mismatches += static_cast<std::int64_t>(ours_hits > raw_hits ? ours_hits - raw_hits : raw_hits - ours_hits);
+        start += batch;
+    }
+    double n = static_cast<double>(state.iterations() * batch);
+    state.counters["ours_ns"] = ours / n * 1e9;
+    state.counters["raw_ns"] = raw / n * 1e9;
+    state.counters["ratio"] = ours / raw;
+    state.counters["hit_count_diff"] = static_cast<double>(mismatches);
+    state.SetLabel(set_name(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_RaycastOverhead)->Arg(0)->Arg(1);
+
+/// Moves every creature a little along its heading, as their controllers do each frame.
+void push_all(Level& l, int frame) {
+    float t = static_cast<float>(frame) * 0.02f;
+    for (std::size_t i = 0; i < l.bodies.size(); ++i) {
+        Vector3 p = l.positions[i];
+        p.x += 3 * std::sin(t + static_cast<float>(i));
+        p.z += 3 * std::cos(t * 0.7f + static_cast<float>(i));
+        l.world->set_pose(l.bodies[i], p, Quaternion::euler(0, t * 30 + static_cast<float>(i), 0));
+    }
+}
+
+void BM_PushKinematic200(benchmark::State& state) {
+    Level& l = level();
+    int frame = 0;
+    for (auto _ : state) {
+        push_all(l, frame++);
+        l.world->step(0.02f);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * creatures);
+    // Seconds per frame × 60: the part of a 60 Hz frame this takes.
+    state.counters["frame_share"] = benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PushKinematic200);
+
+void BM_SetPose200(benchmark::State& state) {
+    Level& l = level();
+    int frame = 0;
+    for (auto _ : state) push_all(l, frame++);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * creatures);
+}
+BENCHMARK(BM_SetPose200);
+
+void BM_StepOnly(benchmark::State& state) {
+    Level& l = level();
+    for (auto _ : state) l.world->step(0.02f);
+}
+BENCHMARK(BM_StepOnly);
+
+} // namespace
