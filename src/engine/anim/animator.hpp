@@ -145,6 +145,7 @@ private:
         Vector3 position;
         Quaternion rotation;
         uint8_t flags = 0;
+        uint8_t last_flags = 0; ///< what the previous step posed
     };
     std::vector<Bone> bones_;
     bool bound_ = false;

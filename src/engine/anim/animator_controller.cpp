@@ -34,11 +34,11 @@ uint32_t animator_name_hash(std::string_view name) {
 
 int AnimatorController::add_parameter(std::string name, ParameterType type, float default_value) {
     if (int existing = find_parameter(name); existing >= 0) {
-        report_bad_data("animator controller", "parameter '" + name + "' is defined twice; keeping the first");
+        report_bad_data(source_, "parameter '" + name + "' is defined twice; keeping the first");
         return existing;
     }
     if (!std::isfinite(default_value)) {
-        report_bad_data("animator controller", "parameter '" + name + "' default must be finite; using 0");
+        report_bad_data(source_, "parameter '" + name + "' default must be finite; using 0");
         default_value = 0;
     }
     AnimatorParameter p;
@@ -53,14 +53,14 @@ int AnimatorController::add_parameter(std::string name, ParameterType type, floa
 
 int AnimatorController::add_state(std::string name, Clip clip, float speed) {
     if (int existing = find_state(name); existing >= 0) {
-        report_bad_data("animator controller", "state '" + name + "' is defined twice; keeping the first");
+        report_bad_data(source_, "state '" + name + "' is defined twice; keeping the first");
         return existing;
     }
     if (!std::isfinite(speed)) {
-        report_bad_data("animator controller", "state '" + name + "' speed must be finite; using 1");
+        report_bad_data(source_, "state '" + name + "' speed must be finite; using 1");
         speed = 1;
     }
-    tidy_clip(clip, "animator controller state '" + name + "'");
+    tidy_clip(clip, source_ + " state '" + name + "'");
     AnimatorState s;
     s.name = std::move(name);
     s.name_hash = animator_name_hash(s.name);
@@ -83,7 +83,7 @@ int AnimatorController::add_state(std::string name, Clip clip, float speed) {
 
 void AnimatorController::set_default_state(std::string_view name) {
     int s = find_state(name);
-    if (s < 0) report_bad_data("animator controller", "default state '" + std::string(name) + "' does not exist");
+    if (s < 0) report_bad_data(source_, "default state '" + std::string(name) + "' does not exist");
     else default_state_ = s;
 }
 
@@ -92,7 +92,7 @@ AnimatorTransition& AnimatorController::add_transition(std::string_view from, st
     t.from = find_state(from);
     t.to = find_state(to);
     if (t.from < 0 || t.to < 0) {
-        report_bad_data("animator controller", "transition " + std::string(from) + " -> " + std::string(to) +
+        report_bad_data(source_, "transition " + std::string(from) + " -> " + std::string(to) +
                                                    " names an unknown state; it never fires");
         t.to = -1;
     }
@@ -106,7 +106,7 @@ AnimatorTransition& AnimatorController::add_any_state_transition(std::string_vie
     AnimatorTransition t;
     t.to = find_state(to);
     if (t.to < 0)
-        report_bad_data("animator controller",
+        report_bad_data(source_,
                         "transition from any state to " + std::string(to) + " names an unknown state; it never fires");
     transitions_.push_back(std::move(t));
     any_state_.push_back(static_cast<int>(transitions_.size()) - 1);
@@ -120,7 +120,7 @@ void AnimatorController::add_condition(AnimatorTransition& t, std::string_view p
     c.mode = mode;
     c.threshold = std::isfinite(threshold) ? threshold : 0;
     if (c.parameter < 0) {
-        report_bad_data("animator controller",
+        report_bad_data(source_,
                         "condition on unknown parameter '" + std::string(parameter) + "'; its transition never fires");
     } else {
         const ParameterType type = parameters_[c.parameter].type;
@@ -128,7 +128,7 @@ void AnimatorController::add_condition(AnimatorTransition& t, std::string_view p
         const bool flag_mode = mode == ConditionMode::If || mode == ConditionMode::IfNot;
         const bool eq_mode = mode == ConditionMode::Equals || mode == ConditionMode::NotEqual;
         if (is_flag != flag_mode || (eq_mode && type != ParameterType::Int)) {
-            report_bad_data("animator controller", "condition mode does not suit parameter '" +
+            report_bad_data(source_, "condition mode does not suit parameter '" +
                                                        std::string(parameter) + "'; its transition never fires");
             c.parameter = -1;
         }
@@ -192,6 +192,7 @@ std::shared_ptr<AnimatorController> AnimatorController::from_json(const nlohmann
         return nullptr;
     }
     auto c = std::make_shared<AnimatorController>();
+    c->source_ = at;
 
     if (auto it = data.find("parameters"); it != data.end() && it->is_array()) {
         for (size_t i = 0; i < it->size(); ++i) {

@@ -104,6 +104,7 @@ private:
     std::vector<int> any_state_;
     std::vector<std::string> bone_paths_;
     int default_state_ = -1;
+    std::string source_ = "animator controller"; ///< names the data in reports
 };
 
 /// The hash stored with state names (FNV-1a, 32 bits).

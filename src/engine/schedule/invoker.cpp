@@ -26,7 +26,9 @@ uint32_t Invoker::add(Component& c, std::string_view op, double due, double peri
     call.seq = next_seq_++;
     call.live = true;
     queue_.push({due, call.seq, slot});
-    by_owner_[&c].push_back(slot);
+    auto& mine = by_owner_[&c];
+    call.owner_pos = static_cast<uint32_t>(mine.size());
+    mine.push_back(slot);
     ++live_;
     return slot;
 }
@@ -37,8 +39,12 @@ void Invoker::release(uint32_t slot) {
     call.live = false;
     auto it = by_owner_.find(call.owner);
     if (it != by_owner_.end()) {
+        // Swap-remove: the last call of this owner takes the freed place.
         auto& v = it->second;
-        v.erase(std::remove(v.begin(), v.end(), slot), v.end());
+        uint32_t last = v.back();
+        v[call.owner_pos] = last;
+        calls_[last].owner_pos = call.owner_pos;
+        v.pop_back();
         if (v.empty()) by_owner_.erase(it);
     }
     call.life.reset();

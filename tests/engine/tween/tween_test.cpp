@@ -332,17 +332,18 @@ TEST_F(TweenTest, InactiveObjectPausesAndDestroyedOneLosesItsTweens) {
     GameObject& doomed = make("doomed");
     GameObject& other = make("other");
     auto* receiver = other.add_component<TweenProbe>();
-    TweenArgs a = linear(0.5f);
+    TweenArgs a = linear();
     a.on_update = "Tick";
     a.on_update_target = &other;
     a.on_complete = "Done";
     a.on_complete_target = &other;
     tween::value_to(doomed, 0, 1, a);
     step();
-    ASSERT_EQ(receiver->events.size(), 1u);
     GameObject::destroy(doomed);
+    step(); // the object lasts until the end of this frame
+    ASSERT_EQ(receiver->events.size(), 2u);
     step(4);
-    EXPECT_EQ(receiver->events.size(), 1u) << "no callbacks after the object is gone";
+    EXPECT_EQ(receiver->events.size(), 2u) << "no callbacks after the object is gone";
     EXPECT_EQ(engine->system<TweenSystem>()->size(), 0u);
 }
 

@@ -13,6 +13,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/log.hpp"
+#include "engine/physics/height_field_ray.hpp"
 
 namespace tf {
 namespace {
@@ -89,6 +90,10 @@ struct Shape {
     std::vector<float> heights;
     btVector3 offset{0, 0, 0}; ///< from the body's pose to the Bullet shape's origin, in body axes
     bool concave = false;      ///< triangle mesh or height field: never dynamic
+    /// Height fields: our own ray caster, and where its grid corner lies from the Bullet shape's origin
+    /// (grid point = Bullet-local point + grid_shift).
+    std::unique_ptr<HeightGrid> grid;
+    btVector3 grid_shift{0, 0, 0};
 };
 
 class ShapeBuilder {
@@ -243,12 +248,16 @@ private:
         auto shape = std::make_unique<btHeightfieldTerrainShape>(field.width, field.depth, out.heights.data(), lo,
                                                                  hi, 1, false);
         shape->setLocalScaling(btVector3(cx * s.x, s.y, cz * s.z));
-        shape->buildAccelerator();
         // Bullet centres the grid on its bounding box; our local origin is the first sample's corner at
         // height 0.
         out.offset = btVector3(0.5f * (field.width - 1) * cx * s.x, 0.5f * (lo + hi) * s.y,
                                0.5f * (field.depth - 1) * cz * s.z);
         out.shape = std::move(shape);
+        std::vector<float> scaled = out.heights;
+        for (float& h : scaled) h *= s.y;
+        out.grid = std::make_unique<HeightGrid>(field.width, field.depth, std::move(scaled),
+                                                std::max(cx * s.x, min_size), std::max(cz * s.z, min_size));
+        out.grid_shift = out.offset;
     }
 
     std::string where_;
@@ -309,11 +318,13 @@ struct PairFilter final : btOverlapFilterCallback {
 /// Bullet's default ray cast against convex shapes is millimetres and degrees off on round shapes; its
 /// GJK cast is exact on those but rounds box edges by the collision margin. Each shape gets the one
 /// that is exact for it (the flags are read per body, right after this filter passed it).
-void pick_ray_cast(const btCollisionObject* object, unsigned& flags) {
+/// Height fields are left out: our own walk has done them before Bullet's ray test starts.
+bool pick_ray_cast(const btCollisionObject* object, unsigned& flags) {
     int type = object->getCollisionShape()->getShapeType();
     flags = type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE
                 ? unsigned(btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest)
                 : unsigned(btTriangleRaycastCallback::kF_None);
+    return type != TERRAIN_SHAPE_PROXYTYPE;
 }
 
 /// Nearest hit by layer mask, triggers optional.
@@ -327,8 +338,7 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
         if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0) return false;
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!hit_triggers && !object->hasContactResponse()) return false;
-        pick_ray_cast(object, const_cast<unsigned&>(m_flags));
-        return true;
+        return pick_ray_cast(object, const_cast<unsigned&>(m_flags));
     }
     bool hit_triggers;
 };
@@ -348,8 +358,7 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
         if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0) return false;
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!hit_triggers && !object->hasContactResponse()) return false;
-        pick_ray_cast(object, const_cast<unsigned&>(m_flags));
-        return true;
+        return pick_ray_cast(object, const_cast<unsigned&>(m_flags));
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         const btCollisionObject* object = r.m_collisionObject;
@@ -492,6 +501,7 @@ public:
         write_pose(*b, position, desc.rotation, true);
         apply_kind(*b, where);
         if (b->enabled) add_to_world(*b);
+        if (b->shape.grid) terrains_.push_back(slot);
         return make_id(slot, b->generation);
     }
 
@@ -500,6 +510,7 @@ public:
         if (!b) return;
         if (b->in_world) world_.removeRigidBody(b->object.get());
         std::uint32_t slot = static_cast<std::uint32_t>(b->object->getUserIndex());
+        std::erase(terrains_, slot);
         std::uint32_t generation = b->generation + 1;
         *b = Body{};
         b->generation = generation == 0 ? 1 : generation;
@@ -708,11 +719,30 @@ public:
         btVector3 from, to;
         float length;
         if (layer_mask == 0 || !ray_ends(origin, direction, max_distance, from, to, length)) return std::nullopt;
-        ClosestRay cb(from, to, layer_mask, hit_triggers);
-        world_.rayTest(from, to, cb);
-        if (!cb.hasHit()) return std::nullopt;
-        return make_hit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
-                        cb.m_closestHitFraction * length);
+        // Terrains first: their hit, if any, cuts the ray that Bullet tests the rest with.
+        float cut = 1;
+        const Body* terrain = nullptr;
+        btVector3 terrain_normal;
+        for (std::uint32_t slot : terrains_) {
+            const Body& b = bodies_[slot];
+            float t;
+            btVector3 normal;
+            if (terrain_visible(b, layer_mask, hit_triggers) && terrain_ray(b, from, to, cut, t, normal)) {
+                cut = t;
+                terrain = &b;
+                terrain_normal = normal;
+            }
+        }
+        btVector3 end = terrain ? from.lerp(to, cut) : to;
+        if (cut > 1e-7f) {
+            ClosestRay cb(from, end, layer_mask, hit_triggers);
+            world_.rayTest(from, end, cb);
+            if (cb.hasHit())
+                return make_hit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                                cb.m_closestHitFraction * cut * length);
+        }
+        if (!terrain) return std::nullopt;
+        return make_hit(terrain->object.get(), end, terrain_normal, cut * length);
     }
 
     std::vector<RaycastHit> raycast_all(Vector3 origin, Vector3 direction, float max_distance,
@@ -723,10 +753,17 @@ public:
         if (layer_mask == 0 || !ray_ends(origin, direction, max_distance, from, to, length)) return out;
         AllRays cb(layer_mask, hit_triggers);
         world_.rayTest(from, to, cb);
-        out.reserve(cb.hits.size());
+        out.reserve(cb.hits.size() + terrains_.size());
         for (const AllRays::Hit& h : cb.hits) {
             btVector3 point = from.lerp(to, h.fraction);
             out.push_back(make_hit(h.object, point, h.normal, h.fraction * length));
+        }
+        for (std::uint32_t slot : terrains_) {
+            const Body& b = bodies_[slot];
+            float t;
+            btVector3 normal;
+            if (terrain_visible(b, layer_mask, hit_triggers) && terrain_ray(b, from, to, 1, t, normal))
+                out.push_back(make_hit(b.object.get(), from.lerp(to, t), normal, t * length));
         }
         std::sort(out.begin(), out.end(),
                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
@@ -961,6 +998,9 @@ private:
         }
         b.shape = ShapeBuilder(b.user).build(b.shape_desc, b.scale);
         b.object->setCollisionShape(b.shape.shape.get());
+        auto slot = static_cast<std::uint32_t>(b.object->getUserIndex());
+        std::erase(terrains_, slot);
+        if (b.shape.grid) terrains_.push_back(slot);
         write_pose(b, position, rotation, true);
         apply_kind(b, "physics body (user " + std::to_string(b.user) + ")");
         if (was_in) add_to_world(b);
@@ -1058,6 +1098,22 @@ private:
         hit.body = id_of(object);
         hit.user = body_of(object).user;
         return hit;
+    }
+
+    static bool terrain_visible(const Body& b, std::uint32_t layer_mask, bool hit_triggers) {
+        return b.in_world && (layer_mask & (1u << b.layer)) != 0 && (hit_triggers || !b.trigger);
+    }
+
+    /// The nearest hit of from..to (fraction below max_fraction) on a height field body, normal in world axes.
+    static bool terrain_ray(const Body& b, const btVector3& from, const btVector3& to, float max_fraction,
+                            float& fraction, btVector3& normal) {
+        const btTransform& t = b.object->getWorldTransform();
+        btVector3 a = t.invXform(from) + b.shape.grid_shift;
+        btVector3 z = t.invXform(to) + b.shape.grid_shift;
+        Vector3 n;
+        if (!b.shape.grid->raycast(from_bt(a), from_bt(z - a), max_fraction, fraction, n)) return false;
+        normal = t.getBasis() * to_bt(n);
+        return true;
     }
 
     // --- triggers ---------------------------------------------------------------------------------
@@ -1254,6 +1310,7 @@ private:
 
     std::vector<Body> bodies_;
     std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> terrains_; ///< slots of height field bodies
     Vector3 gravity_{0, -9.81f, 0};
     float damping_dt_ = 0.02f;
     std::vector<BodyId> moved_;

@@ -1,0 +1,96 @@
+// One tween step over 10 000 running tweens, each on its own object (target: at most 20 ns per
+// tween), for a plain linear move, the default ease, and a mix of kinds; plus the cost of a frame
+// in which 100 objects ask again for the swing they already run (the duplicate rule).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/tween/tween.hpp"
+#include "engine/tween/tween_system.hpp"
+
+namespace {
+
+constexpr float frame = 1.0f / 60.0f;
+
+// Long ping-pong tweens, so that none ends while the benchmark runs.
+tf::TweenArgs endless(tf::EaseType ease) {
+    tf::TweenArgs a;
+    a.time = 3.0f;
+    a.ease = ease;
+    a.loop = tf::LoopType::PingPong;
+    return a;
+}
+
+enum class Mix { LinearMove, DefaultEaseMove, Mixed };
+
+void run(benchmark::State& state, Mix mix) {
+    spdlog::set_level(spdlog::level::warn);
+    tf::Engine engine;
+    const int n = static_cast<int>(state.range(0));
+    float sink = 0;
+    for (int i = 0; i < n; ++i) {
+        tf::GameObject& go = tf::GameObject::create("t");
+        const float f = static_cast<float>(i);
+        switch (mix) {
+        case Mix::LinearMove:
+            tf::tween::move_to(go, {f, 1, 2}, endless(tf::EaseType::Linear));
+            break;
+        case Mix::DefaultEaseMove:
+            tf::tween::move_to(go, {f, 1, 2}, endless(tf::EaseType::OutExpo));
+            break;
+        case Mix::Mixed:
+            switch (i % 4) {
+            case 0:
+                tf::tween::move_to(go, {f, 1, 2}, endless(tf::EaseType::InOutSine));
+                break;
+            case 1:
+                tf::tween::rotate_to(go, {0, 60, 0}, endless(tf::EaseType::Linear));
+                break;
+            case 2:
+                tf::tween::scale_to(go, {2, 2, 2}, endless(tf::EaseType::OutQuad));
+                break;
+            default:
+                tf::tween::value_to(go, 0.0f, 1.0f, [&sink](float v) { sink += v; }, endless(tf::EaseType::Linear));
+            }
+        }
+    }
+    tf::TweenSystem& tweens = tf::tween_system(engine);
+    tweens.advance(frame, frame, engine.random()); // starts
+    for (auto _ : state) tweens.advance(frame, frame, engine.random());
+    benchmark::DoNotOptimize(sink);
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_TweenStepLinearMove(benchmark::State& state) { run(state, Mix::LinearMove); }
+void BM_TweenStepDefaultEase(benchmark::State& state) { run(state, Mix::DefaultEaseMove); }
+void BM_TweenStepMixedKinds(benchmark::State& state) { run(state, Mix::Mixed); }
+
+// 10 000 tweens running; 100 of the objects repeat their request every frame (dropped at start).
+void BM_TweenStepWithRepeatedRequests(benchmark::State& state) {
+    spdlog::set_level(spdlog::level::warn);
+    tf::Engine engine;
+    std::vector<tf::GameObject*> swings;
+    for (int i = 0; i < 10000; ++i) {
+        tf::GameObject& go = tf::GameObject::create("t");
+        tf::tween::rotate_to(go, {0, 60, 0}, endless(tf::EaseType::Linear));
+        if (i % 100 == 0) swings.push_back(&go);
+    }
+    tf::TweenSystem& tweens = tf::tween_system(engine);
+    tweens.advance(frame, frame, engine.random());
+    for (auto _ : state) {
+        for (tf::GameObject* go : swings) tf::tween::rotate_to(*go, {0, 60, 0}, endless(tf::EaseType::Linear));
+        tweens.advance(frame, frame, engine.random());
+    }
+    if (tweens.size() != 10000) state.SkipWithError("repeated requests were not dropped");
+}
+
+} // namespace
+
+BENCHMARK(BM_TweenStepLinearMove)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenStepDefaultEase)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenStepMixedKinds)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenStepWithRepeatedRequests)->Unit(benchmark::kMicrosecond);

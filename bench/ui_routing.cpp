@@ -1,0 +1,95 @@
+// Pointer routing over a 200-element canvas: 10 panels of 19 buttons (200 graphics).
+//   BM_UiRaycast        one hit test from scratch (layout walk + topmost search), as a query from
+//                       game code or a script helper pays it
+//   BM_UiRoutedFrame    a whole headless frame that routes one pointer event (press or release,
+//                       alternating, so every other frame clicks a button)
+//   BM_UiIdleFrame      the same frame with the pointer resting: the baseline to subtract
+// Counter ns_per_event: nanoseconds per hit test / per frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+using namespace tf;
+
+namespace {
+
+struct UiScene {
+    std::unique_ptr<Engine> engine;
+    std::vector<Vector2> points;
+    long clicks = 0;
+
+    UiScene() {
+        spdlog::set_level(spdlog::level::off);
+        engine = std::make_unique<Engine>();
+        GameObject& canvas = GameObject::create("Canvas");
+        canvas.add_component<Canvas>();
+        for (int p = 0; p < 10; ++p) {
+            GameObject& panel = GameObject::create("Panel" + std::to_string(p), &canvas.transform());
+            RectTransform& pr = RectTransform::of(panel);
+            pr.anchor_min = pr.anchor_max = pr.pivot = {0, 0};
+            pr.size_delta = {128, 720};
+            pr.set_anchored_position({128.0f * p, 0});
+            panel.add_component<Image>();
+            for (int b = 0; b < 19; ++b) {
+                GameObject& go = GameObject::create("Button" + std::to_string(b), &panel.transform());
+                RectTransform& r = RectTransform::of(go);
+                r.anchor_min = r.anchor_max = r.pivot = {0, 0};
+                r.size_delta = {120, 34};
+                r.set_anchored_position({4, 2 + 37.0f * b});
+                go.add_component<Image>();
+                go.add_component<Button>()->on_click.add_listener([this] { ++clicks; });
+                points.push_back({128.0f * p + 60, 19 + 37.0f * b});
+            }
+        }
+        event_system(*engine);
+        engine->step(1.0 / 60);
+    }
+};
+
+void BM_UiRaycast(benchmark::State& state) {
+    UiScene s;
+    EventSystem& es = event_system(*s.engine);
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(es.raycast(s.points[i++ % s.points.size()]));
+    state.counters["ns_per_event"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
+                                                                        benchmark::Counter::kInvert);
+    state.counters["ns_per_event"] = state.counters["ns_per_event"].value * 1e9;
+}
+
+void BM_UiRoutedFrame(benchmark::State& state) {
+    UiScene s;
+    SyntheticInput& src = input(*s.engine).synthetic();
+    size_t i = 0;
+    bool down = false;
+    for (auto _ : state) {
+        if (!down) src.move_mouse(s.points[(i++ * 7) % s.points.size()]);
+        if (down) src.mouse_button_up(0);
+        else src.mouse_button_down(0);
+        down = !down;
+        s.engine->step(1.0 / 60);
+    }
+    if (s.clicks == 0) state.SkipWithError("no clicks were routed");
+    state.counters["clicks"] = static_cast<double>(s.clicks);
+}
+
+void BM_UiIdleFrame(benchmark::State& state) {
+    UiScene s;
+    input(*s.engine).synthetic().move_mouse(s.points[5]);
+    for (auto _ : state) s.engine->step(1.0 / 60);
+}
+
+} // namespace
+
+BENCHMARK(BM_UiRaycast);
+BENCHMARK(BM_UiRoutedFrame);
+BENCHMARK(BM_UiIdleFrame);

@@ -1,0 +1,123 @@
+#pragma once
+// RenderScene: what is to be drawn this frame, gathered for the renderer.
+//
+//   render_scene(engine)   the engine's RenderScene, added on first use (with Screen and Input)
+//   frame                  in the render phase: step every particle system by the scaled dt, then
+//                          collect(), then hand the result to the renderer
+//   collect()              draws (every drawing renderer), lights, particle systems, and one view
+//                          per camera (sorted by depth, lower first; equal depths keep enable order)
+//                          listing the draws and particle systems it sees
+//   registry               cameras, renderers, lights and particle systems enter when enabled on an
+//                          active object and leave when disabled; main_camera(), cameras()
+//   renderer               the backend (NullRenderer until the front-end sets one); screenshot(path)
+//
+// A camera sees a draw when the draw's layer is in its culling mask, the centre of the draw's world
+// bounds is no farther than the layer's cull distance, and the bounding sphere touches the view
+// frustum. Particle systems are culled by layer only. Pointers in the collected lists are valid
+// until the next structural change of the scene (the renderer uses them during render()).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/color.hpp"
+#include "engine/core/matrix4x4.hpp"
+#include "engine/core/rect.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/image_effects.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/scene/engine.hpp"
+
+namespace tf {
+
+/// One renderer to draw.
+struct DrawItem {
+    const RendererComponent* renderer = nullptr;
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    Matrix4x4 local_to_world = Matrix4x4::identity();
+    Bounds world_bounds;
+    int layer = 0;
+    bool skinned = false;
+};
+
+/// One light shining.
+struct LightItem {
+    const Light* light = nullptr;
+    Vector3 position{};
+    Vector3 direction = Vector3::forward(); ///< the light's forward
+};
+
+/// One camera's picture.
+struct CameraView {
+    const Camera* camera = nullptr;
+    Matrix4x4 world_to_camera = Matrix4x4::identity();
+    Matrix4x4 projection = Matrix4x4::identity();
+    Rect pixel_rect;
+    CameraClearFlags clear_flags = CameraClearFlags::Skybox;
+    Color background_color;
+    float depth = 0;
+    CameraEffects effects;
+    std::vector<std::uint32_t> draws;     ///< indices into RenderScene::draws()
+    std::vector<std::uint32_t> particles; ///< indices into RenderScene::particle_systems()
+};
+
+class RenderScene : public EngineSystem {
+public:
+    RenderScene();
+    ~RenderScene() override;
+
+    void run_phase(Phase phase, Engine& engine) override;
+
+    /// Steps every registered particle system.
+    void simulate_particles(float dt);
+    /// Rebuilds draws, lights, particle systems and views from the registered components.
+    void collect();
+
+    const std::vector<DrawItem>& draws() const { return draws_; }
+    const std::vector<LightItem>& lights() const { return light_items_; }
+    const std::vector<const ParticleSystem*>& particle_systems() const { return particle_items_; }
+    const std::vector<CameraView>& views() const { return views_; }
+
+    /// See Camera::main.
+    Camera* main_camera() const;
+    /// Enabled cameras on active objects, in the order they were enabled.
+    std::vector<Camera*> cameras() const { return cameras_; }
+
+    Renderer& renderer() { return *renderer_; }
+    /// Installs the drawing backend (nullptr restores the null renderer).
+    void set_renderer(std::unique_ptr<Renderer> renderer);
+    /// The renderer's screenshot of the last frame; false with the null renderer.
+    bool screenshot(const std::filesystem::path& path) { return renderer_->screenshot(path); }
+
+    // Registry (the components call these from on_enable / on_disable).
+    void add(Camera& c);
+    void remove(Camera& c);
+    void add(RendererComponent& r);
+    void remove(RendererComponent& r);
+    void add(Light& l);
+    void remove(Light& l);
+    void add(ParticleSystem& p);
+    void remove(ParticleSystem& p);
+
+private:
+    std::vector<Camera*> cameras_;
+    std::vector<RendererComponent*> renderers_;
+    std::vector<Light*> lights_;
+    std::vector<ParticleSystem*> particles_;
+
+    std::vector<DrawItem> draws_;
+    std::vector<LightItem> light_items_;
+    std::vector<const ParticleSystem*> particle_items_;
+    std::vector<CameraView> views_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+/// The engine's RenderScene, added on first use.
+RenderScene& render_scene(Engine& engine);
+RenderScene& render_scene();
+
+} // namespace tf
