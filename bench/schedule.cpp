@@ -19,8 +19,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -29,23 +33,28 @@ class Ticker : public tf::Component {
 public:
     void Tick() { ++ticks; }
     tf::Routine Loop() {
-        for (;;) co_await tf::NextFrame{};
+        for (;;)
+            co_await tf::NextFrame{};
     }
     long long ticks = 0;
 };
 
 } // namespace
 
-TF_REGISTER(Ticker) { r.op("Tick", &Ticker::Tick); }
+TF_REGISTER(Ticker) {
+    r.op("Tick", &Ticker::Tick);
+}
 
 // A frame with 100 000 calls pending far in the future and 100 falling due each frame.
 static void BM_PendingDelayedCalls(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
     tf::Engine engine;
     auto* t = tf::GameObject::create("t").add_component<Ticker>();
-    for (int i = 0; i < 100000; ++i) t->invoke("Tick", 1000.0f + static_cast<float>(i));
+    for (int i = 0; i < 100000; ++i)
+        t->invoke("Tick", 1000.0f + static_cast<float>(i));
     for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) t->invoke("Tick", 0);
+        for (int i = 0; i < 100; ++i)
+            t->invoke("Tick", 0);
         engine.step(1.0 / 60);
     }
     state.SetItemsProcessed(state.iterations() * 100);
@@ -57,7 +66,8 @@ static void BM_RoutineResume(benchmark::State& state) {
     tf::Engine engine;
     auto* t = tf::GameObject::create("t").add_component<Ticker>();
     const int n = 10000;
-    for (int i = 0; i < n; ++i) t->start_coroutine(t->Loop());
+    for (int i = 0; i < n; ++i)
+        t->start_coroutine(t->Loop());
     tf::TimeState time;
     time.begin_frame(1.0f / 60);
     long long before = g_allocations.load();
@@ -67,7 +77,9 @@ static void BM_RoutineResume(benchmark::State& state) {
         engine.routines().run(time);
         resumes += n;
     }
-    state.counters["allocs_per_resume"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(resumes);
-    state.counters["ns_per_resume"] = benchmark::Counter(static_cast<double>(resumes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_resume"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(resumes);
+    state.counters["ns_per_resume"] = benchmark::Counter(
+        static_cast<double>(resumes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 // in which 100 objects ask again for the swing they already run (the duplicate rule).
 #include <benchmark/benchmark.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -69,20 +70,21 @@ void BM_TweenStepLinearMove(benchmark::State& state) { run(state, Mix::LinearMov
 void BM_TweenStepDefaultEase(benchmark::State& state) { run(state, Mix::DefaultEaseMove); }
 void BM_TweenStepMixedKinds(benchmark::State& state) { run(state, Mix::Mixed); }
 
-// 10 000 tweens running; 100 of the objects repeat their request every frame (dropped at start).
+// BM_TweenStepLinearMove plus 100 objects repeating their request every frame (each new request is
+// dropped when it starts): the difference is the cost of the duplicate rule.
 void BM_TweenStepWithRepeatedRequests(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
     tf::Engine engine;
-    std::vector<tf::GameObject*> swings;
+    std::vector<std::pair<tf::GameObject*, float>> swings;
     for (int i = 0; i < 10000; ++i) {
         tf::GameObject& go = tf::GameObject::create("t");
-        tf::tween::rotate_to(go, {0, 60, 0}, endless(tf::EaseType::Linear));
-        if (i % 100 == 0) swings.push_back(&go);
+        tf::tween::move_to(go, {static_cast<float>(i), 1, 2}, endless(tf::EaseType::Linear));
+        if (i % 100 == 0) swings.emplace_back(&go, static_cast<float>(i));
     }
     tf::TweenSystem& tweens = tf::tween_system(engine);
     tweens.advance(frame, frame, engine.random());
     for (auto _ : state) {
-        for (tf::GameObject* go : swings) tf::tween::rotate_to(*go, {0, 60, 0}, endless(tf::EaseType::Linear));
+        for (auto& [go, x] : swings) tf::tween::move_to(*go, {x, 1, 2}, endless(tf::EaseType::Linear));
         tweens.advance(frame, frame, engine.random());
     }
     if (tweens.size() != 10000) state.SkipWithError("repeated requests were not dropped");

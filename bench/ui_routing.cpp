@@ -4,7 +4,7 @@
 //   BM_UiRoutedFrame    a whole headless frame that routes one pointer event (press or release,
 //                       alternating, so every other frame clicks a button)
 //   BM_UiIdleFrame      the same frame with the pointer resting: the baseline to subtract
-// Counter ns_per_event: nanoseconds per hit test / per frame.
+// items_per_second: hit tests / frames per second (its inverse is the time per routed event).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -60,10 +60,7 @@ void BM_UiRaycast(benchmark::State& state) {
     EventSystem& es = event_system(*s.engine);
     size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(es.raycast(s.points[i++ % s.points.size()]));
-    state.counters["ns_per_event"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
-                                                                        benchmark::Counter::kInvert);
-    state.counters["ns_per_event"] = state.counters["ns_per_event"].value * 1e9;
+    state.SetItemsProcessed(state.iterations());
 }
 
 void BM_UiRoutedFrame(benchmark::State& state) {
@@ -78,14 +75,15 @@ void BM_UiRoutedFrame(benchmark::State& state) {
         down = !down;
         s.engine->step(1.0 / 60);
     }
-    if (s.clicks == 0) state.SkipWithError("no clicks were routed");
-    state.counters["clicks"] = static_cast<double>(s.clicks);
+    if (state.iterations() >= 2 && s.clicks == 0) state.SkipWithError("no clicks were routed");
+    state.SetItemsProcessed(state.iterations());
 }
 
 void BM_UiIdleFrame(benchmark::State& state) {
     UiScene s;
     input(*s.engine).synthetic().move_mouse(s.points[5]);
     for (auto _ : state) s.engine->step(1.0 / 60);
+    state.SetItemsProcessed(state.iterations());
 }
 
 } // namespace

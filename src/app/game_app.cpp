@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/script_runner.hpp"
+#include "app/world_commands.hpp"
 #include "engine/backends/sqlite/sqlite_pref_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"

@@ -18,7 +18,8 @@ std::optional<int> parse_options(int argc, char** argv, AppOptions& out) {
     cli.add_option("--seed", out.seed, "Seed for the game's randomness");
     cli.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
     cli.add_option("--now", out.now, "Start the clock at this local date and time (YYYY-MM-DD[ HH:MM:SS])")
-        ->check([](const std::string& v) { return DateTime::parse_iso(v) ? std::string() : "not a date: " + v; });
+        ->check(
+            [](const std::string& v) { return DateTime::parse_iso(v) ? std::string() : "not a date: " + v; });
     cli.add_option("--language", out.language, "Device language as an English name, e.g. German");
     cli.add_flag("--offline", out.offline, "Run without network");
     cli.add_option("--log-level", out.log_level, "Log level: debug, info, warn, error, off (default warn)")

@@ -17,9 +17,9 @@ struct AppOptions {
     std::string script;              ///< automation script file, "-" for stdin
     std::optional<uint64_t> seed;    ///< seeds the game's randomness
     std::optional<long long> frames; ///< stop after this many frames
-    std::string now;                ///< the local date and time the run starts at ("2026-12-23 10:00:00")
-    std::string language;           ///< the device language, an English name ("German")
-    bool offline = false;           ///< no network: requests fail at once, reachability is off
+    std::string now;                 ///< the local date and time the run starts at ("2026-12-23 10:00:00")
+    std::string language;            ///< the device language, an English name ("German")
+    bool offline = false;            ///< no network: requests fail at once, reachability is off
     std::string log_level = "warn";
 };
 

@@ -39,7 +39,8 @@ AudioSource::~AudioSource() {
     if (Engine* e = Engine::current_or_null())
         if (auto* a = e->system<AudioEngine>()) {
             a->device().destroy_voice(voice_);
-            for (VoiceId v : one_shots_) a->device().destroy_voice(v);
+            for (VoiceId v : one_shots_)
+                a->device().destroy_voice(v);
         }
 }
 
@@ -61,12 +62,15 @@ void AudioSource::on_enable() {
     if (play_on_awake && clip_) Play();
 }
 
-void AudioSource::on_disable() { Stop(); }
+void AudioSource::on_disable() {
+    Stop();
+}
 
 void AudioSource::on_destroy() {
     AudioDevice& d = audio_engine().device();
     d.destroy_voice(voice_);
-    for (VoiceId v : one_shots_) d.destroy_voice(v);
+    for (VoiceId v : one_shots_)
+        d.destroy_voice(v);
     one_shots_.clear();
     voice_ = no_voice;
 }
@@ -151,7 +155,11 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume_scal
 
 TF_REGISTER(AudioListener) {}
 
-float AudioListener::volume() { return audio_engine().device().listener_volume(); }
-void AudioListener::set_volume(float v) { audio_engine().device().set_listener_volume(v); }
+float AudioListener::volume() {
+    return audio_engine().device().listener_volume();
+}
+void AudioListener::set_volume(float v) {
+    audio_engine().device().set_listener_volume(v);
+}
 
 } // namespace tf

@@ -9,7 +9,9 @@
 
 namespace tf {
 
-GameObject* RaycastInfo::game_object() const { return collider ? &collider->game_object() : nullptr; }
+GameObject* RaycastInfo::game_object() const {
+    return collider ? &collider->game_object() : nullptr;
+}
 
 // ---- system ---------------------------------------------------------------------------------------
 
@@ -22,9 +24,13 @@ PhysicsSystem& physics_system() {
     return e.add_system(std::make_unique<PhysicsSystem>());
 }
 
-void PhysicsSystem::add(Collider& c) { colliders_.push_back(&c); }
+void PhysicsSystem::add(Collider& c) {
+    colliders_.push_back(&c);
+}
 
-void PhysicsSystem::remove(Collider& c) { std::erase(colliders_, &c); }
+void PhysicsSystem::remove(Collider& c) {
+    std::erase(colliders_, &c);
+}
 
 Collider* PhysicsSystem::collider_of(uint64_t user) const {
     // Users are the colliders' addresses; only those still registered count.
@@ -81,14 +87,21 @@ void PhysicsSystem::deliver_triggers() {
         auto deliver = [&](Collider& to, Collider& about) {
             GameObject& go = to.game_object();
             std::vector<Component*> comps;
-            for (auto& c : go.components()) comps.push_back(c.get());
+            for (auto& c : go.components())
+                comps.push_back(c.get());
             for (Component* c : comps) {
                 if (!c->is_active_and_enabled()) continue;
                 Engine::current().guarded("trigger", c, [&] {
                     switch (ev.phase) {
-                    case TriggerPhase::Enter: c->on_trigger_enter(about); break;
-                    case TriggerPhase::Stay: c->on_trigger_stay(about); break;
-                    case TriggerPhase::Exit: c->on_trigger_exit(about); break;
+                    case TriggerPhase::Enter:
+                        c->on_trigger_enter(about);
+                        break;
+                    case TriggerPhase::Stay:
+                        c->on_trigger_stay(about);
+                        break;
+                    case TriggerPhase::Exit:
+                        c->on_trigger_exit(about);
+                        break;
                     }
                 });
             }
@@ -110,8 +123,8 @@ RaycastInfo to_info(PhysicsSystem& sys, const RaycastHit& h) {
 }
 } // namespace
 
-std::optional<RaycastInfo> PhysicsSystem::raycast(Vector3 origin, Vector3 direction, float max_distance, uint32_t mask,
-                                                  bool hit_triggers) {
+std::optional<RaycastInfo> PhysicsSystem::raycast(Vector3 origin, Vector3 direction, float max_distance,
+                                                  uint32_t mask, bool hit_triggers) {
     sync_transforms();
     auto h = world_->raycast(origin, direction, max_distance, mask, hit_triggers);
     if (!h) return std::nullopt;
@@ -131,7 +144,8 @@ std::vector<RaycastInfo> PhysicsSystem::raycast_all(Vector3 origin, Vector3 dire
     return out;
 }
 
-std::optional<RaycastInfo> Physics::raycast(Vector3 origin, Vector3 direction, float max_distance, uint32_t layer_mask) {
+std::optional<RaycastInfo> Physics::raycast(Vector3 origin, Vector3 direction, float max_distance,
+                                            uint32_t layer_mask) {
     return physics_system().raycast(origin, direction, max_distance, layer_mask, false);
 }
 
@@ -143,8 +157,12 @@ std::vector<RaycastInfo> Physics::raycast_all(const Ray& ray, float max_distance
     return physics_system().raycast_all(ray.origin, ray.direction, max_distance, layer_mask, false);
 }
 
-Vector3 Physics::gravity() { return physics_system().world().gravity(); }
-void Physics::set_gravity(Vector3 g) { physics_system().world().set_gravity(g); }
+Vector3 Physics::gravity() {
+    return physics_system().world().gravity();
+}
+void Physics::set_gravity(Vector3 g) {
+    physics_system().world().set_gravity(g);
+}
 
 // ---- layers ---------------------------------------------------------------------------------------
 
@@ -187,8 +205,10 @@ uint32_t LayerMask::get_mask(std::initializer_list<std::string_view> names) {
     uint32_t mask = 0;
     for (std::string_view n : names) {
         int l = name_to_layer(n);
-        if (l < 0) report_bad_data("LayerMask", "no layer named " + std::string(n));
-        else mask |= 1u << l;
+        if (l < 0)
+            report_bad_data("LayerMask", "no layer named " + std::string(n));
+        else
+            mask |= 1u << l;
     }
     return mask;
 }
@@ -220,7 +240,7 @@ void Collider::awake() {
     d.scale = t.lossy_scale();
     d.layer = static_cast<uint32_t>(game_object().layer());
     d.is_trigger = is_trigger_;
-    d.enabled = false;  // until enabled
+    d.enabled = false; // until enabled
     d.user = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(this));
     body_ = sys.world().create_body(std::move(d));
     synced_version = t.version();
@@ -233,7 +253,7 @@ void Collider::awake() {
 void Collider::on_enable() {
     if (body_ == BodyId::none) return;
     PhysicsSystem& sys = physics_system();
-    synced_version = 0;  // push the pose the object has now
+    synced_version = 0; // push the pose the object has now
     sys.world().set_enabled(body_, true);
 }
 
@@ -266,13 +286,17 @@ void Collider::shape_changed() {
     physics_system().world().set_shape(body_, std::move(s));
 }
 
-Rigidbody* Collider::attached_rigidbody() const { return game_object().get_component<Rigidbody>(); }
+Rigidbody* Collider::attached_rigidbody() const {
+    return game_object().get_component<Rigidbody>();
+}
 
 void Collider::refresh_body_kind() {
     if (body_ == BodyId::none) return;
     PhysicsWorld& w = physics_system().world();
-    if (Rigidbody* rb = attached_rigidbody()) rb->apply(*this);
-    else w.set_kind(body_, BodyKind::Static);
+    if (Rigidbody* rb = attached_rigidbody())
+        rb->apply(*this);
+    else
+        w.set_kind(body_, BodyKind::Static);
 }
 
 TF_REGISTER(BoxCollider) {
@@ -282,7 +306,9 @@ void BoxCollider::set_size(Vector3 s) {
     size_ = s;
     shape_changed();
 }
-ShapeDesc BoxCollider::shape() const { return {BoxShape{size_ * 0.5f}, {}}; }
+ShapeDesc BoxCollider::shape() const {
+    return {BoxShape{size_ * 0.5f}, {}};
+}
 
 TF_REGISTER(SphereCollider) {
     r.getter("radius", [](const SphereCollider& c) { return c.radius(); });
@@ -291,7 +317,9 @@ void SphereCollider::set_radius(float r) {
     radius_ = r;
     shape_changed();
 }
-ShapeDesc SphereCollider::shape() const { return {SphereShape{radius_}, {}}; }
+ShapeDesc SphereCollider::shape() const {
+    return {SphereShape{radius_}, {}};
+}
 
 TF_REGISTER(CapsuleCollider) {
     r.getter("radius", [](const CapsuleCollider& c) { return c.radius(); });
@@ -303,7 +331,9 @@ void CapsuleCollider::set(float radius, float height, int direction) {
     direction_ = std::clamp(direction, 0, 2);
     shape_changed();
 }
-ShapeDesc CapsuleCollider::shape() const { return {CapsuleShape{radius_, height_, direction_}, {}}; }
+ShapeDesc CapsuleCollider::shape() const {
+    return {CapsuleShape{radius_, height_, direction_}, {}};
+}
 
 TF_REGISTER(MeshCollider) {}
 void MeshCollider::set_mesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices, bool convex) {
@@ -316,7 +346,8 @@ ShapeDesc MeshCollider::shape() const {
 }
 
 TF_REGISTER(TerrainCollider) {}
-void TerrainCollider::set_heights(int width, int depth, std::vector<float> heights, float cell_x, float cell_z) {
+void TerrainCollider::set_heights(int width, int depth, std::vector<float> heights, float cell_x,
+                                  float cell_z) {
     field_.width = width;
     field_.depth = depth;
     field_.heights = std::move(heights);
@@ -341,12 +372,15 @@ std::optional<float> TerrainCollider::sample_height(Vector3 world) const {
     if (field_.width < 2 || field_.depth < 2 || field_.cell_x <= 0 || field_.cell_z <= 0) return std::nullopt;
     Vector3 local = transform().inverse_transform_point(world);
     float fx = local.x / field_.cell_x, fz = local.z / field_.cell_z;
-    if (fx < 0 || fz < 0 || fx > static_cast<float>(field_.width - 1) || fz > static_cast<float>(field_.depth - 1))
+    if (fx < 0 || fz < 0 || fx > static_cast<float>(field_.width - 1) ||
+        fz > static_cast<float>(field_.depth - 1))
         return std::nullopt;
-    int i = std::min(static_cast<int>(fx), field_.width - 2), k = std::min(static_cast<int>(fz), field_.depth - 2);
+    int i = std::min(static_cast<int>(fx), field_.width - 2),
+        k = std::min(static_cast<int>(fz), field_.depth - 2);
     float tx = fx - static_cast<float>(i), tz = fz - static_cast<float>(k);
     auto h = [&](int a, int b) { return field_.heights[static_cast<size_t>(b * field_.width + a)]; };
-    float y = (h(i, k) * (1 - tx) + h(i + 1, k) * tx) * (1 - tz) + (h(i, k + 1) * (1 - tx) + h(i + 1, k + 1) * tx) * tz;
+    float y = (h(i, k) * (1 - tx) + h(i + 1, k) * tx) * (1 - tz) +
+              (h(i, k + 1) * (1 - tx) + h(i + 1, k + 1) * tx) * tz;
     return transform().transform_point({local.x, y, local.z}).y;
 }
 
@@ -359,7 +393,9 @@ TF_REGISTER(Rigidbody) {
     r.getter("velocity", [](const Rigidbody& b) { return b.velocity(); });
 }
 
-Collider* Rigidbody::collider() const { return game_object().get_component<Collider>(); }
+Collider* Rigidbody::collider() const {
+    return game_object().get_component<Collider>();
+}
 
 void Rigidbody::apply(Collider& c) const {
     PhysicsWorld& w = physics_system().world();
@@ -372,7 +408,8 @@ void Rigidbody::apply(Collider& c) const {
 }
 
 void Rigidbody::awake() {
-    for (Collider* c : game_object().get_components<Collider>()) c->refresh_body_kind();
+    for (Collider* c : game_object().get_components<Collider>())
+        c->refresh_body_kind();
 }
 
 void Rigidbody::on_destroy() {

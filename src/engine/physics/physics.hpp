@@ -69,8 +69,9 @@ PhysicsSystem& physics_system();
 
 /// Queries in the game's terms.
 struct Physics {
-    static constexpr uint32_t default_raycast_layers = ~(1u << 2);  ///< all but "Ignore Raycast"
-    static std::optional<RaycastInfo> raycast(Vector3 origin, Vector3 direction, float max_distance = 100000.f,
+    static constexpr uint32_t default_raycast_layers = ~(1u << 2); ///< all but "Ignore Raycast"
+    static std::optional<RaycastInfo> raycast(Vector3 origin, Vector3 direction,
+                                              float max_distance = 100000.f,
                                               uint32_t layer_mask = default_raycast_layers);
     static std::optional<RaycastInfo> raycast(const Ray& ray, float max_distance = 100000.f,
                                               uint32_t layer_mask = default_raycast_layers);

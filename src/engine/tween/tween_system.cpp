@@ -165,6 +165,7 @@ void TweenSystem::add(GameObject& go, Op op, TweenKind kind, Method method, Vect
         tw.extra = slot;
     }
     by_object_[&go].push_back(tw.id);
+    first_waiting_ = std::min(first_waiting_, tweens_.size());
     tweens_.push_back(tw);
     ++live_;
     ++waiting_;
@@ -191,17 +192,20 @@ void TweenSystem::advance(float scaled_dt, float unscaled_dt, Random& random) {
 
     // Starts first, so that a request replacing a running tween stops it before it moves again.
     if (waiting_ > 0) {
-        for (size_t i = 0; i < n; ++i) {
+        size_t still_waiting = n;
+        for (size_t i = first_waiting_; i < n; ++i) {
             Tween& tw = tweens_[i];
-            if (tw.started || tw.dead || !tw.object->active_in_hierarchy()) continue;
+            if (tw.started || tw.dead) continue;
             const float d = tw.ignore_time_scale ? unscaled_dt : scaled_dt;
-            if (!(d > 0)) continue;
-            tw.elapsed += d;
-            if (tw.elapsed < tw.delay) continue;
+            if (!tw.object->active_in_hierarchy() || !(d > 0) || (tw.elapsed += d) < tw.delay) {
+                still_waiting = std::min(still_waiting, i);
+                continue;
+            }
             --waiting_;
-            tweens_[i].fresh = true;
+            tw.fresh = true;
             begin(i);
         }
+        first_waiting_ = std::min(still_waiting, n); // tweens added meanwhile sit at n and after
     }
 
     for (size_t i = 0; i < n; ++i) {
@@ -462,12 +466,17 @@ void TweenSystem::fire_update(size_t i) {
 
 // ---- removal and queries --------------------------------------------------------------------
 
-void TweenSystem::kill(Tween& tw) {
-    if (tw.dead) return;
+void TweenSystem::mark_dead(Tween& tw) {
     tw.dead = true;
     --live_;
     if (!tw.started) --waiting_;
     dirty_ = true;
+    min_dead_ = std::min(min_dead_, static_cast<size_t>(&tw - tweens_.data()));
+}
+
+void TweenSystem::kill(Tween& tw) {
+    if (tw.dead) return;
+    mark_dead(tw);
     auto it = by_object_.find(tw.object);
     if (it == by_object_.end()) return;
     auto& ids = it->second;
@@ -477,13 +486,25 @@ void TweenSystem::kill(Tween& tw) {
 
 void TweenSystem::compact() {
     if (advancing_) return;
-    for (Tween& tw : tweens_) {
-        if (!tw.dead || tw.extra == no_extra) continue;
-        *extras_[tw.extra] = Extra{};
-        free_extras_.push_back(tw.extra);
-        tw.extra = no_extra;
+    // Stable: tweens keep the order they were made in (later ones win when two pose one object).
+    size_t w = std::min(min_dead_, tweens_.size());
+    size_t first_wait = first_waiting_ < w ? first_waiting_ : SIZE_MAX;
+    for (size_t r = w; r < tweens_.size(); ++r) {
+        Tween& tw = tweens_[r];
+        if (tw.dead) {
+            if (tw.extra != no_extra) {
+                *extras_[tw.extra] = Extra{};
+                free_extras_.push_back(tw.extra);
+            }
+            continue;
+        }
+        if (!tw.started && first_wait == SIZE_MAX) first_wait = w;
+        if (w != r) tweens_[w] = tw;
+        ++w;
     }
-    std::erase_if(tweens_, [](const Tween& tw) { return tw.dead; });
+    tweens_.resize(w);
+    first_waiting_ = std::min(first_wait, tweens_.size());
+    min_dead_ = SIZE_MAX;
     dirty_ = false;
 }
 
@@ -495,12 +516,7 @@ void TweenSystem::stop(GameObject& go) {
     const std::vector<uint64_t> ids = std::move(it->second);
     by_object_.erase(it);
     for (uint64_t id : ids)
-        if (Tween* tw = find(id); tw && !tw->dead) {
-            tw->dead = true;
-            --live_;
-            if (!tw->started) --waiting_;
-        }
-    dirty_ = true;
+        if (Tween* tw = find(id); tw && !tw->dead) mark_dead(*tw);
 }
 
 void TweenSystem::stop(GameObject& go, TweenKind kind) {

@@ -11,6 +11,7 @@
 // tweens using them touch. Each object's tweens are also listed by id for the per-object queries
 // and the same-kind comparison made when a tween starts (rules in tween.hpp).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,6 +92,7 @@ private:
     void apply(Tween& tw, float t, float linear, bool done, Random& random);
     void after_step(size_t i, bool done);
     void fire_update(size_t i);
+    void mark_dead(Tween& tw);
     void kill(Tween& tw);
     void compact();
 
@@ -100,7 +102,9 @@ private:
     std::unordered_map<const GameObject*, std::vector<uint64_t>> by_object_;
     uint64_t next_id_ = 1;
     size_t live_ = 0;
-    size_t waiting_ = 0; ///< alive and not started yet
+    size_t waiting_ = 0;                ///< alive and not started yet
+    size_t first_waiting_ = 0;          ///< no tween before this index is waiting to start
+    size_t min_dead_ = SIZE_MAX;        ///< no dead tween before this index
     bool dirty_ = false;
     bool advancing_ = false;
 };

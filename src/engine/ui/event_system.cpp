@@ -63,28 +63,47 @@ struct GroupState {
 
 void visit(Transform& t, const UiFrame& frame, int sort, GroupState groups, bool is_root,
            std::vector<UiDrawItem>& out) {
+    // One pass over the components, comparing class information rather than casting: this walk
+    // runs for every element at least once a frame.
+    static const ClassInfo& canvas_info = Canvas::static_class_info();
+    static const ClassInfo& group_info = CanvasGroup::static_class_info();
+    static const ClassInfo& graphic_info = Graphic::static_class_info();
     GameObject& go = t.game_object();
-    if (!is_root)
-        if (Canvas* c = go.get_component<Canvas>()) {
-            if (!c->enabled()) return;
-            if (c->override_sorting) sort = c->sort_order;
-        }
-    for (CanvasGroup* g : go.get_components<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        if (g->ignore_parent_groups) groups = {};
-        groups.alpha *= g->alpha;
-        groups.blocks = groups.blocks && g->blocks_raycasts;
-        groups.interactable = groups.interactable && g->interactable;
-    }
+    const size_t first = out.size();
     bool have_rect = false;
     Rect screen;
-    for (Graphic* gr : go.get_components<Graphic>()) {
-        if (!gr->is_active_and_enabled()) continue;
-        if (!have_rect) {
-            screen = frame.screen_rect();
-            have_rect = true;
+    for (const auto& comp : go.components()) {
+        const ClassInfo& info = comp->class_info();
+        if (info.is_a(graphic_info)) {
+            if (!comp->is_active_and_enabled()) continue;
+            if (!have_rect) {
+                screen = frame.screen_rect();
+                have_rect = true;
+            }
+            out.push_back({static_cast<Graphic*>(comp.get()), screen, sort, 0, true, true});
+        } else if (info.is_a(group_info)) {
+            auto* g = static_cast<CanvasGroup*>(comp.get());
+            if (!g->enabled()) continue;
+            if (g->ignore_parent_groups) groups = {};
+            groups.alpha *= g->alpha;
+            groups.blocks = groups.blocks && g->blocks_raycasts;
+            groups.interactable = groups.interactable && g->interactable;
+        } else if (!is_root && info.is_a(canvas_info)) {
+            auto* c = static_cast<Canvas*>(comp.get());
+            if (!c->enabled()) {
+                out.resize(first);
+                return;
+            }
+            if (c->override_sorting) sort = c->sort_order;
         }
-        out.push_back({gr, screen, sort, groups.alpha, groups.blocks, groups.interactable});
+    }
+    // Groups and a nested canvas apply to every graphic of the object, whatever the order of its
+    // components.
+    for (size_t i = first; i < out.size(); ++i) {
+        out[i].sort_order = sort;
+        out[i].alpha = groups.alpha;
+        out[i].blocks_raycasts = groups.blocks;
+        out[i].interactable = groups.interactable;
     }
     for (Transform* child : t.children())
         if (child->game_object().active_in_hierarchy())

@@ -35,11 +35,20 @@ UiFrame UiLayout::canvas_frame(const Canvas& canvas) {
     return f;
 }
 
+namespace {
+RectTransform* rect_transform_of(GameObject& go) {
+    static const ClassInfo& info = RectTransform::static_class_info();
+    for (const auto& c : go.components())
+        if (&c->class_info() == &info) return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
+} // namespace
+
 UiFrame UiLayout::child_frame(const UiFrame& parent, Transform& child) {
     UiFrame f;
     Vector3 ls = child.local_scale();
     Vector2 local;
-    if (RectTransform* rt = child.game_object().get_component<RectTransform>()) {
+    if (RectTransform* rt = rect_transform_of(child.game_object())) {
         const Rect& p = parent.rect;
         Vector2 amin{p.x + rt->anchor_min.x * p.width, p.y + rt->anchor_min.y * p.height};
         Vector2 amax{p.x + rt->anchor_max.x * p.width, p.y + rt->anchor_max.y * p.height};

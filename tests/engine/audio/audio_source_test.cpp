@@ -53,7 +53,7 @@ TEST_F(AudioSourceTest, PlayIfNotPlayingRestartsOnlyAfterTheEnd) {
         }
         step();
     }
-    EXPECT_EQ(starts, 3);  // frames 0, 4, 8
+    EXPECT_EQ(starts, 3); // frames 0, 4, 8
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakeLoopDisableAndMasterVolume) {

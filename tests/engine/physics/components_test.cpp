@@ -21,7 +21,8 @@ TF_REGISTER(TriggerProbe) {}
 
 class PhysicsComponentsTest : public tf::test::EngineTest {
 protected:
-    GameObject& box(const std::string& name, Vector3 pos, Vector3 size, int layer = 0, const std::string& tag = "Untagged") {
+    GameObject& box(const std::string& name, Vector3 pos, Vector3 size, int layer = 0,
+                    const std::string& tag = "Untagged") {
         auto& go = GameObject::create(name);
         go.set_layer(layer);
         go.set_tag(tag);
@@ -37,7 +38,7 @@ TEST_F(PhysicsComponentsTest, RaycastFindsTheNearestColliderByMaskAndDistance) {
     struct Case {
         uint32_t mask;
         float max;
-        const char* tag;  // nullptr: no hit
+        const char* tag; // nullptr: no hit
         float distance;
     };
     const Case cases[] = {
@@ -61,7 +62,7 @@ TEST_F(PhysicsComponentsTest, RaycastFindsTheNearestColliderByMaskAndDistance) {
 
 TEST_F(PhysicsComponentsTest, MovedAndDisabledCollidersAreSeenByTheNextQuery) {
     auto& target = box("target", {0, 0, 10}, {1, 1, 1});
-    target.transform().set_position({5, 0, 10});  // moved by a script, no frame in between
+    target.transform().set_position({5, 0, 10}); // moved by a script, no frame in between
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100));
     EXPECT_TRUE(Physics::raycast({5, 0, 0}, {0, 0, 1}, 100));
     target.set_active(false);
@@ -77,14 +78,14 @@ TEST_F(PhysicsComponentsTest, ABodyGainedAtRunTimeFalls) {
     box("ground", {0, -0.5f, 0}, {50, 1, 50});
     auto& ptera = box("Ptera", {0, 10, 0}, {1, 1, 1});
     step(10);
-    EXPECT_FLOAT_EQ(ptera.transform().position().y, 10);  // a plain collider stays put
+    EXPECT_FLOAT_EQ(ptera.transform().position().y, 10); // a plain collider stays put
     ptera.add_component<Rigidbody>();
-    step(25);  // half a second of fall
+    step(25); // half a second of fall
     float y = ptera.transform().position().y;
     EXPECT_LT(y, 9.0f);
-    EXPECT_GT(y, 8.0f);  // about 10 - 9.81 * 0.5^2 / 2
+    EXPECT_GT(y, 8.0f); // about 10 - 9.81 * 0.5^2 / 2
     step(200);
-    EXPECT_NEAR(ptera.transform().position().y, 0.5f, 0.05f);  // resting on the ground
+    EXPECT_NEAR(ptera.transform().position().y, 0.5f, 0.05f); // resting on the ground
 }
 
 TEST_F(PhysicsComponentsTest, TriggersReportEnterAndExitToBothObjects) {
@@ -113,7 +114,8 @@ TEST_F(PhysicsComponentsTest, CharacterStandsOnTheGroundAndStopsAtWalls) {
     auto* cc = player.add_component<CharacterController>();
     cc->Move({0, -1, 0});
     EXPECT_TRUE(cc->isGrounded());
-    for (int i = 0; i < 100; ++i) cc->Move({0, -0.01f, 0.1f});
-    EXPECT_LT(player.transform().position().z, 4.5f - 0.5f + 0.01f);  // wall face minus radius
+    for (int i = 0; i < 100; ++i)
+        cc->Move({0, -0.01f, 0.1f});
+    EXPECT_LT(player.transform().position().z, 4.5f - 0.5f + 0.01f); // wall face minus radius
     EXPECT_GT(player.transform().position().z, 3.5f);
 }

@@ -87,9 +87,9 @@ TEST_F(MeshTest, BuildersGiveTheDocumentedShapes) {
         if (k.closed) {
             double v = enclosed_volume(*m);
             EXPECT_GT(v, 0) << k.name << " is wound inside out";
-            if (k.volume > 0) EXPECT_NEAR(v, k.volume, 1e-4) << k.name;
-        }
-        if (k.closed) {
+            if (k.volume > 0) {
+                EXPECT_NEAR(v, k.volume, 1e-4) << k.name;
+            }
             // Convex and centred: every face points away from the centre.
             for (size_t t = 0; t < m->indices.size(); t += 3) {
                 Vector3 a = m->positions[m->indices[t]], b = m->positions[m->indices[t + 1]],
