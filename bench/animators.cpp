@@ -15,7 +15,8 @@
 namespace {
 
 constexpr float frame = 1.0f / 60.0f;
-const char* const state_names[] = {"Idle", "Walk", "Run", "Hurt", "Attack", "HeadShot_Dead", "Normal_Dead", "Eat"};
+const char* const state_names[] = {"Idle",   "Walk",          "Run",         "Hurt",
+                                   "Attack", "HeadShot_Dead", "Normal_Dead", "Eat"};
 const char* const bone_names[] = {"pelvis", "spine0", "spine1", "neck0", "head", "tail0"};
 
 std::shared_ptr<tf::AnimatorController> creature(bool with_bones) {
@@ -57,7 +58,8 @@ void run(benchmark::State& state, bool with_bones) {
     for (int i = 0; i < n; ++i) {
         tf::GameObject& go = tf::GameObject::create("dino");
         tf::Transform* parent = &go.transform();
-        for (const char* bone : bone_names) parent = &tf::GameObject::create(bone, parent).transform();
+        for (const char* bone : bone_names)
+            parent = &tf::GameObject::create(bone, parent).transform();
         tf::Animator* a = go.add_component<tf::Animator>();
         a->set_controller(controller);
         animators.push_back(a);
@@ -71,12 +73,17 @@ void run(benchmark::State& state, bool with_bones) {
         system.advance(frame);
     }
     // The Time column is the time per frame.
-    state.counters["ns_per_animator"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
-                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_animator"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * n),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_AnimatorsStateMachineOnly(benchmark::State& state) { run(state, false); }
-void BM_AnimatorsWithSixBones(benchmark::State& state) { run(state, true); }
+void BM_AnimatorsStateMachineOnly(benchmark::State& state) {
+    run(state, false);
+}
+void BM_AnimatorsWithSixBones(benchmark::State& state) {
+    run(state, true);
+}
 
 } // namespace
 

@@ -53,22 +53,31 @@ void run(benchmark::State& state, Mix mix) {
                 tf::tween::scale_to(go, {2, 2, 2}, endless(tf::EaseType::OutQuad));
                 break;
             default:
-                tf::tween::value_to(go, 0.0f, 1.0f, [&sink](float v) { sink += v; }, endless(tf::EaseType::Linear));
+                tf::tween::value_to(
+                    go, 0.0f, 1.0f, [&sink](float v) { sink += v; }, endless(tf::EaseType::Linear));
             }
         }
     }
     tf::TweenSystem& tweens = tf::tween_system(engine);
     tweens.advance(frame, frame, engine.random()); // starts
-    for (auto _ : state) tweens.advance(frame, frame, engine.random());
+    for (auto _ : state)
+        tweens.advance(frame, frame, engine.random());
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_tween"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * n),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_TweenStepLinearMove(benchmark::State& state) { run(state, Mix::LinearMove); }
-void BM_TweenStepDefaultEase(benchmark::State& state) { run(state, Mix::DefaultEaseMove); }
-void BM_TweenStepMixedKinds(benchmark::State& state) { run(state, Mix::Mixed); }
+void BM_TweenStepLinearMove(benchmark::State& state) {
+    run(state, Mix::LinearMove);
+}
+void BM_TweenStepDefaultEase(benchmark::State& state) {
+    run(state, Mix::DefaultEaseMove);
+}
+void BM_TweenStepMixedKinds(benchmark::State& state) {
+    run(state, Mix::Mixed);
+}
 
 // BM_TweenStepLinearMove plus 100 objects repeating their request every frame (each new request is
 // dropped when it starts): the difference is the cost of the duplicate rule.
@@ -84,7 +93,8 @@ void BM_TweenStepWithRepeatedRequests(benchmark::State& state) {
     tf::TweenSystem& tweens = tf::tween_system(engine);
     tweens.advance(frame, frame, engine.random());
     for (auto _ : state) {
-        for (auto& [go, x] : swings) tf::tween::move_to(*go, {x, 1, 2}, endless(tf::EaseType::Linear));
+        for (auto& [go, x] : swings)
+            tf::tween::move_to(*go, {x, 1, 2}, endless(tf::EaseType::Linear));
         tweens.advance(frame, frame, engine.random());
     }
     if (tweens.size() != 10000) state.SkipWithError("repeated requests were not dropped");

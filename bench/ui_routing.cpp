@@ -59,7 +59,8 @@ void BM_UiRaycast(benchmark::State& state) {
     UiScene s;
     EventSystem& es = event_system(*s.engine);
     size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(es.raycast(s.points[i++ % s.points.size()]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(es.raycast(s.points[i++ % s.points.size()]));
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -70,8 +71,10 @@ void BM_UiRoutedFrame(benchmark::State& state) {
     bool down = false;
     for (auto _ : state) {
         if (!down) src.move_mouse(s.points[(i++ * 7) % s.points.size()]);
-        if (down) src.mouse_button_up(0);
-        else src.mouse_button_down(0);
+        if (down)
+            src.mouse_button_up(0);
+        else
+            src.mouse_button_down(0);
         down = !down;
         s.engine->step(1.0 / 60);
     }
@@ -82,7 +85,8 @@ void BM_UiRoutedFrame(benchmark::State& state) {
 void BM_UiIdleFrame(benchmark::State& state) {
     UiScene s;
     input(*s.engine).synthetic().move_mouse(s.points[5]);
-    for (auto _ : state) s.engine->step(1.0 / 60);
+    for (auto _ : state)
+        s.engine->step(1.0 / 60);
     state.SetItemsProcessed(state.iterations());
 }
 

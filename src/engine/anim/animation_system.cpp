@@ -21,7 +21,8 @@ void AnimationSystem::advance(float dt) {
         const float speed = std::isfinite(a->speed) ? a->speed : 0.0f;
         a->advance(dt * speed);
     }
-    for (LegacyAnimation* l : legacy_) l->advance(dt);
+    for (LegacyAnimation* l : legacy_)
+        l->advance(dt);
 }
 
 template <class C> void AnimationSystem::add_to(std::vector<C*>& list, C& c) {
@@ -40,9 +41,17 @@ template <class C> void AnimationSystem::remove_from(std::vector<C*>& list, C& c
     c.system_slot_ = -1;
 }
 
-void AnimationSystem::add(Animator& a) { add_to(animators_, a); }
-void AnimationSystem::remove(Animator& a) { remove_from(animators_, a); }
-void AnimationSystem::add(LegacyAnimation& a) { add_to(legacy_, a); }
-void AnimationSystem::remove(LegacyAnimation& a) { remove_from(legacy_, a); }
+void AnimationSystem::add(Animator& a) {
+    add_to(animators_, a);
+}
+void AnimationSystem::remove(Animator& a) {
+    remove_from(animators_, a);
+}
+void AnimationSystem::add(LegacyAnimation& a) {
+    add_to(legacy_, a);
+}
+void AnimationSystem::remove(LegacyAnimation& a) {
+    remove_from(legacy_, a);
+}
 
 } // namespace tf

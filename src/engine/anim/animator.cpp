@@ -18,7 +18,8 @@ enum BoneFlags : uint8_t { CurPos = 1, CurRot = 2, NextPos = 4, NextRot = 8 };
 TF_REGISTER(Animator) {
     r.field("speed", &Animator::speed);
     r.field("keep_state_on_disable", &Animator::keep_state_on_disable);
-    r.getter("current_state", [](const Animator& a) { return std::string(a.get_current_state_info(0).name); });
+    r.getter("current_state",
+             [](const Animator& a) { return std::string(a.get_current_state_info(0).name); });
     r.getter("next_state", [](const Animator& a) { return std::string(a.get_next_state_info(0).name); });
 }
 
@@ -64,7 +65,8 @@ void Animator::on_disable() {
 void Animator::complain(std::string_view name, const char* what) const {
     if (std::find(complained_.begin(), complained_.end(), name) != complained_.end()) return;
     complained_.emplace_back(name);
-    report_bad_data("Animator on " + game_object().name(), std::string(what) + " '" + std::string(name) + "'");
+    report_bad_data("Animator on " + game_object().name(),
+                    std::string(what) + " '" + std::string(name) + "'");
 }
 
 int Animator::parameter_index(std::string_view name) const {
@@ -190,18 +192,22 @@ void Animator::play(std::string_view state, int layer, float normalized_time) {
     next_ = -1;
     blend_elapsed_ = blend_duration_ = 0;
     const float len = controller_->states()[s].clip.length;
-    if (std::isfinite(normalized_time)) current_time_ = normalized_time * len;
-    else if (s != current_) current_time_ = 0;
+    if (std::isfinite(normalized_time))
+        current_time_ = normalized_time * len;
+    else if (s != current_)
+        current_time_ = 0;
     current_ = s;
 }
 
-void Animator::cross_fade(std::string_view state, float normalized_duration, int layer, float normalized_time) {
+void Animator::cross_fade(std::string_view state, float normalized_duration, int layer,
+                          float normalized_time) {
     if (!controller_ || current_ < 0) return complain(state, "has no controller; cannot cross-fade to");
     cross_fade_in_fixed_time(state, normalized_duration * controller_->states()[current_].clip.length, layer,
                              normalized_time);
 }
 
-void Animator::cross_fade_in_fixed_time(std::string_view state, float seconds, int layer, float normalized_time) {
+void Animator::cross_fade_in_fixed_time(std::string_view state, float seconds, int layer,
+                                        float normalized_time) {
     if (layer != -1 && layer != 0) return complain(state, "has only layer 0; cannot cross-fade to");
     const int s = controller_ ? controller_->find_state(state) : -1;
     if (s < 0) return complain(state, "has no state");
@@ -249,7 +255,8 @@ bool Animator::try_transition(int index, float p0, float p1) {
     for (const AnimatorCondition& c : t.conditions)
         if (!holds(c)) return false;
     for (const AnimatorCondition& c : t.conditions)
-        if (controller_->parameters()[c.parameter].type == ParameterType::Trigger) params_[c.parameter].b = false;
+        if (controller_->parameters()[c.parameter].type == ParameterType::Trigger)
+            params_[c.parameter].b = false;
     const float source_length = controller_->states()[current_].clip.length;
     start_transition(t.to, t.fixed_duration ? t.duration : t.duration * source_length, t.offset);
     return true;
@@ -314,7 +321,8 @@ void Animator::bind() {
 void Animator::pose() {
     if (!bound_) bind();
     const std::vector<AnimatorState>& states = controller_->states();
-    for (Bone& b : bones_) b.flags = 0;
+    for (Bone& b : bones_)
+        b.flags = 0;
 
     auto sample_state = [&](const AnimatorState& s, float time, bool blend_in, float w) {
         const float ct = s.clip.wrap(time);
@@ -352,8 +360,10 @@ void Animator::pose() {
         sample_state(states[next_], next_time_, true, w);
         // What only the current state poses fades back toward the rest pose.
         for (Bone& b : bones_) {
-            if ((b.flags & CurPos) && !(b.flags & NextPos)) b.position = b.position + (b.rest_position - b.position) * w;
-            if ((b.flags & CurRot) && !(b.flags & NextRot)) b.rotation = Quaternion::slerp(b.rotation, b.rest_rotation, w);
+            if ((b.flags & CurPos) && !(b.flags & NextPos))
+                b.position = b.position + (b.rest_position - b.position) * w;
+            if ((b.flags & CurRot) && !(b.flags & NextRot))
+                b.rotation = Quaternion::slerp(b.rotation, b.rest_rotation, w);
         }
     }
     for (Bone& b : bones_) {
@@ -364,10 +374,14 @@ void Animator::pose() {
         if (!go) continue;
         Transform& t = go->transform();
         // A channel no state poses any more goes back to its rest value, once.
-        if (b.flags & (CurPos | NextPos)) t.set_local_position(b.position);
-        else if (had & (CurPos | NextPos)) t.set_local_position(b.rest_position);
-        if (b.flags & (CurRot | NextRot)) t.set_local_rotation(b.rotation);
-        else if (had & (CurRot | NextRot)) t.set_local_rotation(b.rest_rotation);
+        if (b.flags & (CurPos | NextPos))
+            t.set_local_position(b.position);
+        else if (had & (CurPos | NextPos))
+            t.set_local_position(b.rest_position);
+        if (b.flags & (CurRot | NextRot))
+            t.set_local_rotation(b.rotation);
+        else if (had & (CurRot | NextRot))
+            t.set_local_rotation(b.rest_rotation);
     }
 }
 

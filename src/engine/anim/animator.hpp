@@ -39,12 +39,12 @@ class Transform;
 
 /// What an animator plays on a layer, as seen from game code.
 struct AnimatorStateInfo {
-    int state = -1;              ///< index in the controller; -1 = none
-    std::string_view name;       ///< the state's name (valid while the controller lives)
-    uint32_t name_hash = 0;      ///< animator_name_hash(name)
-    float normalized_time = 0;   ///< time / length; loops counted in the integer part
-    float length = 0;            ///< clip length in seconds
-    float speed = 1;             ///< the state's own speed
+    int state = -1;            ///< index in the controller; -1 = none
+    std::string_view name;     ///< the state's name (valid while the controller lives)
+    uint32_t name_hash = 0;    ///< animator_name_hash(name)
+    float normalized_time = 0; ///< time / length; loops counted in the integer part
+    float length = 0;          ///< clip length in seconds
+    float speed = 1;           ///< the state's own speed
     bool loop = false;
 
     bool valid() const { return state >= 0; }
@@ -93,8 +93,10 @@ public:
     void play(std::string_view state, int layer = -1,
               float normalized_time = -std::numeric_limits<float>::infinity());
     /// Blends into `state` over `normalized_duration` of the current state's length.
-    void cross_fade(std::string_view state, float normalized_duration, int layer = -1, float normalized_time = 0);
-    void cross_fade_in_fixed_time(std::string_view state, float seconds, int layer = -1, float normalized_time = 0);
+    void cross_fade(std::string_view state, float normalized_duration, int layer = -1,
+                    float normalized_time = 0);
+    void cross_fade_in_fixed_time(std::string_view state, float seconds, int layer = -1,
+                                  float normalized_time = 0);
 
     /// One step of `dt` seconds of state time (already scaled by speed).
     void advance(float dt);

@@ -83,8 +83,10 @@ int AnimatorController::add_state(std::string name, Clip clip, float speed) {
 
 void AnimatorController::set_default_state(std::string_view name) {
     int s = find_state(name);
-    if (s < 0) report_bad_data(source_, "default state '" + std::string(name) + "' does not exist");
-    else default_state_ = s;
+    if (s < 0)
+        report_bad_data(source_, "default state '" + std::string(name) + "' does not exist");
+    else
+        default_state_ = s;
 }
 
 AnimatorTransition& AnimatorController::add_transition(std::string_view from, std::string_view to) {
@@ -93,7 +95,7 @@ AnimatorTransition& AnimatorController::add_transition(std::string_view from, st
     t.to = find_state(to);
     if (t.from < 0 || t.to < 0) {
         report_bad_data(source_, "transition " + std::string(from) + " -> " + std::string(to) +
-                                                   " names an unknown state; it never fires");
+                                     " names an unknown state; it never fires");
         t.to = -1;
     }
     transitions_.push_back(std::move(t));
@@ -106,8 +108,8 @@ AnimatorTransition& AnimatorController::add_any_state_transition(std::string_vie
     AnimatorTransition t;
     t.to = find_state(to);
     if (t.to < 0)
-        report_bad_data(source_,
-                        "transition from any state to " + std::string(to) + " names an unknown state; it never fires");
+        report_bad_data(source_, "transition from any state to " + std::string(to) +
+                                     " names an unknown state; it never fires");
     transitions_.push_back(std::move(t));
     any_state_.push_back(static_cast<int>(transitions_.size()) - 1);
     return transitions_.back();
@@ -120,16 +122,16 @@ void AnimatorController::add_condition(AnimatorTransition& t, std::string_view p
     c.mode = mode;
     c.threshold = std::isfinite(threshold) ? threshold : 0;
     if (c.parameter < 0) {
-        report_bad_data(source_,
-                        "condition on unknown parameter '" + std::string(parameter) + "'; its transition never fires");
+        report_bad_data(source_, "condition on unknown parameter '" + std::string(parameter) +
+                                     "'; its transition never fires");
     } else {
         const ParameterType type = parameters_[c.parameter].type;
         const bool is_flag = type == ParameterType::Bool || type == ParameterType::Trigger;
         const bool flag_mode = mode == ConditionMode::If || mode == ConditionMode::IfNot;
         const bool eq_mode = mode == ConditionMode::Equals || mode == ConditionMode::NotEqual;
         if (is_flag != flag_mode || (eq_mode && type != ParameterType::Int)) {
-            report_bad_data(source_, "condition mode does not suit parameter '" +
-                                                       std::string(parameter) + "'; its transition never fires");
+            report_bad_data(source_, "condition mode does not suit parameter '" + std::string(parameter) +
+                                         "'; its transition never fires");
             c.parameter = -1;
         }
     }
@@ -169,8 +171,10 @@ bool read_number(const json& obj, const char* key, float& out, const std::string
 void read_bool(const json& obj, const char* key, bool& out, const std::string& where) {
     auto it = obj.find(key);
     if (it == obj.end()) return;
-    if (it->is_boolean()) out = it->get<bool>();
-    else report_bad_data(where, std::string(key) + " must be true or false");
+    if (it->is_boolean())
+        out = it->get<bool>();
+    else
+        report_bad_data(where, std::string(key) + " must be true or false");
 }
 
 std::optional<std::string> read_name(const json& obj, const char* key, const std::string& where) {
@@ -206,19 +210,26 @@ std::shared_ptr<AnimatorController> AnimatorController::from_json(const nlohmann
             auto type_name = read_name(p, "type", w);
             if (!name || !type_name) continue;
             ParameterType type;
-            if (*type_name == "float") type = ParameterType::Float;
-            else if (*type_name == "int") type = ParameterType::Int;
-            else if (*type_name == "bool") type = ParameterType::Bool;
-            else if (*type_name == "trigger") type = ParameterType::Trigger;
+            if (*type_name == "float")
+                type = ParameterType::Float;
+            else if (*type_name == "int")
+                type = ParameterType::Int;
+            else if (*type_name == "bool")
+                type = ParameterType::Bool;
+            else if (*type_name == "trigger")
+                type = ParameterType::Trigger;
             else {
                 report_bad_data(w, "type must be float, int, bool or trigger");
                 continue;
             }
             float def = 0;
             if (auto d = p.find("default"); d != p.end()) {
-                if (d->is_boolean()) def = d->get<bool>() ? 1.0f : 0.0f;
-                else if (d->is_number()) def = d->get<float>();
-                else report_bad_data(w, "default must be a number or true/false");
+                if (d->is_boolean())
+                    def = d->get<bool>() ? 1.0f : 0.0f;
+                else if (d->is_number())
+                    def = d->get<float>();
+                else
+                    report_bad_data(w, "default must be a number or true/false");
             }
             c->add_parameter(*name, type, def);
         }
@@ -251,8 +262,10 @@ std::shared_ptr<AnimatorController> AnimatorController::from_json(const nlohmann
         return nullptr;
     }
     if (auto it = data.find("default_state"); it != data.end()) {
-        if (it->is_string()) c->set_default_state(it->get<std::string>());
-        else report_bad_data(at, "default_state must be text");
+        if (it->is_string())
+            c->set_default_state(it->get<std::string>());
+        else
+            report_bad_data(at, "default_state must be text");
     }
 
     if (auto it = data.find("transitions"); it != data.end() && it->is_array()) {
@@ -295,7 +308,7 @@ std::shared_ptr<AnimatorController> AnimatorController::from_json(const nlohmann
                     auto param = cd.is_object() ? read_name(cd, "parameter", w + " condition") : std::nullopt;
                     auto mode_name = cd.is_object() ? read_name(cd, "mode", w + " condition") : std::nullopt;
                     static const std::pair<const char*, ConditionMode> modes[] = {
-                        {"if", ConditionMode::If},          {"if_not", ConditionMode::IfNot},
+                        {"if", ConditionMode::If},           {"if_not", ConditionMode::IfNot},
                         {"greater", ConditionMode::Greater}, {"less", ConditionMode::Less},
                         {"equals", ConditionMode::Equals},   {"not_equal", ConditionMode::NotEqual},
                     };
@@ -304,7 +317,8 @@ std::shared_ptr<AnimatorController> AnimatorController::from_json(const nlohmann
                         for (auto& [n, m] : modes)
                             if (*mode_name == n) mode = m;
                     if (!param || !mode) {
-                        if (mode_name && !mode) report_bad_data(w, "unknown condition mode '" + *mode_name + "'");
+                        if (mode_name && !mode)
+                            report_bad_data(w, "unknown condition mode '" + *mode_name + "'");
                         tr->to = -1; // a condition we cannot read must not be left out
                         continue;
                     }
@@ -318,7 +332,8 @@ std::shared_ptr<AnimatorController> AnimatorController::from_json(const nlohmann
     return c;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::from_json_text(std::string_view text, std::string_view where) {
+std::shared_ptr<AnimatorController> AnimatorController::from_json_text(std::string_view text,
+                                                                       std::string_view where) {
     json data = json::parse(text, nullptr, false);
     if (data.is_discarded()) {
         report_bad_data(where, "not valid JSON");

@@ -49,10 +49,10 @@ struct AnimatorTransition {
     int to = -1;   ///< target state; -1 never fires
     std::vector<AnimatorCondition> conditions;
     bool has_exit_time = false;
-    float exit_time = 1;        ///< normalized time of the source at which it may fire
-    float duration = 0.25f;     ///< blend time
-    bool fixed_duration = true; ///< duration in seconds (else a share of the source's length)
-    float offset = 0;           ///< normalized time the target starts at
+    float exit_time = 1;                ///< normalized time of the source at which it may fire
+    float duration = 0.25f;             ///< blend time
+    bool fixed_duration = true;         ///< duration in seconds (else a share of the source's length)
+    float offset = 0;                   ///< normalized time the target starts at
     bool can_transition_to_self = true; ///< any-state transitions: may fire while already in `to`
 };
 
@@ -78,7 +78,8 @@ public:
     /// A transition from any state.
     AnimatorTransition& add_any_state_transition(std::string_view to);
     /// Adds a condition on the named parameter to `t`.
-    void add_condition(AnimatorTransition& t, std::string_view parameter, ConditionMode mode, float threshold = 0);
+    void add_condition(AnimatorTransition& t, std::string_view parameter, ConditionMode mode,
+                       float threshold = 0);
 
     int find_state(std::string_view name) const;
     int find_parameter(std::string_view name) const;

@@ -27,8 +27,8 @@ bool finite3(Vector3 v) {
 
 template <class Key> size_t segment(const std::vector<Key>& keys, float time) {
     // Index of the first key after `time` (1 .. size-1 inside the keyed range).
-    auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const Key& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     return static_cast<size_t>(it - keys.begin());
 }
 
@@ -93,7 +93,8 @@ void tidy_clip(Clip& clip, std::string_view where) {
                        q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w > 1e-12f;
             },
             where);
-        for (QuaternionKey& k : tr.rotation) k.value = k.value.normalized();
+        for (QuaternionKey& k : tr.rotation)
+            k.value = k.value.normalized();
     }
 }
 
@@ -105,14 +106,20 @@ std::optional<Clip> clip_from_json(const nlohmann::json& data, std::string_view 
     }
     Clip clip;
     if (auto it = data.find("name"); it != data.end()) {
-        if (it->is_string()) clip.name = it->get<std::string>();
-        else report_bad_data(at, "clip name must be text");
+        if (it->is_string())
+            clip.name = it->get<std::string>();
+        else
+            report_bad_data(at, "clip name must be text");
     }
-    if (auto it = data.find("length"); it != data.end() && it->is_number()) clip.length = it->get<float>();
-    else report_bad_data(at + " clip '" + clip.name + "'", "length must be a number; using 1");
+    if (auto it = data.find("length"); it != data.end() && it->is_number())
+        clip.length = it->get<float>();
+    else
+        report_bad_data(at + " clip '" + clip.name + "'", "length must be a number; using 1");
     if (auto it = data.find("loop"); it != data.end()) {
-        if (it->is_boolean()) clip.loop = it->get<bool>();
-        else report_bad_data(at + " clip '" + clip.name + "'", "loop must be true or false");
+        if (it->is_boolean())
+            clip.loop = it->get<bool>();
+        else
+            report_bad_data(at + " clip '" + clip.name + "'", "loop must be true or false");
     }
     auto read_keys = [&](const nlohmann::json& list, size_t width, const std::string& what, auto store) {
         if (!list.is_array()) {
@@ -122,18 +129,21 @@ std::optional<Clip> clip_from_json(const nlohmann::json& data, std::string_view 
         for (const auto& key : list) {
             if (!key.is_array() || key.size() != width + 1 ||
                 !std::all_of(key.begin(), key.end(), [](const nlohmann::json& n) { return n.is_number(); })) {
-                report_bad_data(what, "each key is [time, " + std::to_string(width) + " numbers]; key dropped");
+                report_bad_data(what,
+                                "each key is [time, " + std::to_string(width) + " numbers]; key dropped");
                 continue;
             }
             store(key);
         }
     };
     if (auto it = data.find("tracks"); it != data.end()) {
-        if (!it->is_array()) report_bad_data(at, "tracks must be a list");
+        if (!it->is_array())
+            report_bad_data(at, "tracks must be a list");
         else
             for (const auto& t : *it) {
                 if (!t.is_object() || !t.contains("path") || !t["path"].is_string()) {
-                    report_bad_data(at + " clip '" + clip.name + "'", "each track needs a text path; dropped");
+                    report_bad_data(at + " clip '" + clip.name + "'",
+                                    "each track needs a text path; dropped");
                     continue;
                 }
                 Track track;
@@ -141,16 +151,19 @@ std::optional<Clip> clip_from_json(const nlohmann::json& data, std::string_view 
                 const std::string what = at + " clip '" + clip.name + "' track '" + track.path + "'";
                 if (t.contains("position"))
                     read_keys(t["position"], 3, what + " position", [&](const nlohmann::json& k) {
-                        track.position.push_back({k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}});
+                        track.position.push_back(
+                            {k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}});
                     });
                 if (t.contains("euler"))
                     read_keys(t["euler"], 3, what + " euler", [&](const nlohmann::json& k) {
-                        track.euler.push_back({k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}});
+                        track.euler.push_back(
+                            {k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}});
                     });
                 if (t.contains("rotation"))
                     read_keys(t["rotation"], 4, what + " rotation", [&](const nlohmann::json& k) {
                         track.rotation.push_back(
-                            {k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>(), k[4].get<float>()}});
+                            {k[0].get<float>(),
+                             {k[1].get<float>(), k[2].get<float>(), k[3].get<float>(), k[4].get<float>()}});
                     });
                 clip.tracks.push_back(std::move(track));
             }

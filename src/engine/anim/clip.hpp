@@ -35,9 +35,9 @@ struct QuaternionKey {
 };
 
 struct Track {
-    std::string path;                   ///< relative path of the posed transform ("" = the object)
-    std::vector<Vector3Key> position;   ///< local position keys
-    std::vector<Vector3Key> euler;      ///< local rotation keys as Euler angles (degrees)
+    std::string path;                    ///< relative path of the posed transform ("" = the object)
+    std::vector<Vector3Key> position;    ///< local position keys
+    std::vector<Vector3Key> euler;       ///< local rotation keys as Euler angles (degrees)
     std::vector<QuaternionKey> rotation; ///< local rotation keys (used when there are no Euler keys)
 
     bool has_position() const { return !position.empty(); }

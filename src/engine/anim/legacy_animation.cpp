@@ -31,7 +31,8 @@ void LegacyAnimation::on_disable() {
 void LegacyAnimation::complain(std::string_view name, const char* what) const {
     if (std::find(complained_.begin(), complained_.end(), name) != complained_.end()) return;
     complained_.emplace_back(name);
-    report_bad_data("LegacyAnimation on " + game_object().name(), std::string(what) + " '" + std::string(name) + "'");
+    report_bad_data("LegacyAnimation on " + game_object().name(),
+                    std::string(what) + " '" + std::string(name) + "'");
 }
 
 LegacyAnimation::ClipState* LegacyAnimation::find(std::string_view name) {
@@ -97,7 +98,8 @@ bool LegacyAnimation::play(std::string_view name, float speed, float from_time) 
         return false;
     }
     if (!std::isfinite(speed) || !std::isfinite(from_time)) {
-        report_bad_data("LegacyAnimation on " + game_object().name(), "speed and time must be finite numbers");
+        report_bad_data("LegacyAnimation on " + game_object().name(),
+                        "speed and time must be finite numbers");
         return false;
     }
     play(name);
@@ -140,8 +142,10 @@ float LegacyAnimation::time(std::string_view name) const {
 void LegacyAnimation::set_time(std::string_view name, float seconds) {
     ClipState* s = find(name);
     if (!s) return complain(name);
-    if (std::isfinite(seconds)) s->time = seconds;
-    else report_bad_data("LegacyAnimation on " + game_object().name(), "time must be a finite number");
+    if (std::isfinite(seconds))
+        s->time = seconds;
+    else
+        report_bad_data("LegacyAnimation on " + game_object().name(), "time must be a finite number");
 }
 
 float LegacyAnimation::normalized_time(std::string_view name) const {
@@ -159,13 +163,17 @@ float LegacyAnimation::speed(std::string_view name) const {
 void LegacyAnimation::set_speed(std::string_view name, float speed) {
     ClipState* s = find(name);
     if (!s) return complain(name);
-    if (std::isfinite(speed)) s->speed = speed;
-    else report_bad_data("LegacyAnimation on " + game_object().name(), "speed must be a finite number");
+    if (std::isfinite(speed))
+        s->speed = speed;
+    else
+        report_bad_data("LegacyAnimation on " + game_object().name(), "speed must be a finite number");
 }
 
 void LegacyAnimation::set_wrap_mode(std::string_view name, WrapMode wrap) {
-    if (ClipState* s = find(name)) s->wrap = wrap;
-    else complain(name);
+    if (ClipState* s = find(name))
+        s->wrap = wrap;
+    else
+        complain(name);
 }
 
 void LegacyAnimation::advance(float dt) {

@@ -27,7 +27,8 @@ constexpr float kTapDistance = 50.0f;
 
 std::vector<int> codes(std::initializer_list<const char*> names) {
     std::vector<int> out;
-    for (const char* n : names) out.push_back(*key_code(n));
+    for (const char* n : names)
+        out.push_back(*key_code(n));
     return out;
 }
 
@@ -56,8 +57,9 @@ const std::vector<Input::Axis>& Input::axis_table() {
         keys("Jump", codes({"space"}), {}, 1000, 1000, false);
         keys("Submit", codes({"return", "enter"}), {}, 1000, 1000, false);
         keys("Cancel", codes({"escape"}), {}, 1000, 1000, false);
-        for (auto [name, kind] : {std::pair{"Mouse X", Axis::Kind::MouseX}, std::pair{"Mouse Y", Axis::Kind::MouseY},
-                                  std::pair{"Mouse ScrollWheel", Axis::Kind::Wheel}}) {
+        for (auto [name, kind] :
+             {std::pair{"Mouse X", Axis::Kind::MouseX}, std::pair{"Mouse Y", Axis::Kind::MouseY},
+              std::pair{"Mouse ScrollWheel", Axis::Kind::Wheel}}) {
             Axis a;
             a.name = name;
             a.kind = kind;
@@ -74,7 +76,9 @@ Input::Input()
 
 Input::~Input() = default;
 
-Input& input() { return input(Engine::current()); }
+Input& input() {
+    return input(Engine::current());
+}
 
 Input& input(Engine& engine) {
     if (Input* in = engine.system<Input>()) return *in;
@@ -91,14 +95,16 @@ void Input::run_phase(Phase phase, Engine& engine) {
     synthetic_.poll(frame_);
     pending_.insert(pending_.end(), frame_.events.begin(), frame_.events.end());
     const float now = engine.time().unscaled_time();
-    while (!pending_.empty() && apply(pending_.front(), now)) pending_.pop_front();
+    while (!pending_.empty() && apply(pending_.front(), now))
+        pending_.pop_front();
     finish_frame(engine.time().unscaled_delta_time());
 }
 
 void Input::begin_frame() {
     std::fill(down_.begin(), down_.end(), 0);
     std::fill(up_.begin(), up_.end(), 0);
-    for (int b = 0; b < mouse_button_count; ++b) real_.down[b] = real_.up[b] = false;
+    for (int b = 0; b < mouse_button_count; ++b)
+        real_.down[b] = real_.up[b] = false;
     real_.delta = {};
     scroll_ = {};
     previous_mouse_position_ = mouse_position_;
@@ -175,7 +181,7 @@ bool Input::apply(const InputEvent& e, float now) {
         int i = touch_index(e.code);
         if (i >= 0) {
             TouchPhase p = touches_[static_cast<size_t>(i)].phase;
-            return !(p == TouchPhase::Ended || p == TouchPhase::Canceled);  // a repeat begin is dropped
+            return !(p == TouchPhase::Ended || p == TouchPhase::Canceled); // a repeat begin is dropped
         }
         if (std::find(ignored_fingers_.begin(), ignored_fingers_.end(), e.code) != ignored_fingers_.end())
             return true;
@@ -260,10 +266,12 @@ void Input::finish_frame(float dt) {
     if (!touches_.empty()) {
         const Touch& t = touches_.front();
         bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        primary_ = {true, t.finger_id, t.position, touch_extra_.front().start, !ended, t.phase == TouchPhase::Began,
-                    ended};
+        primary_ = {
+            true, t.finger_id, t.position, touch_extra_.front().start, !ended, t.phase == TouchPhase::Began,
+            ended};
     } else {
-        primary_ = {false, -1, real_.position, real_press_position_, real_.held[0], real_.down[0], real_.up[0]};
+        primary_ = {false,         -1,         real_.position, real_press_position_, real_.held[0],
+                    real_.down[0], real_.up[0]};
     }
 
     const auto& table = axis_table();
@@ -271,9 +279,15 @@ void Input::finish_frame(float dt) {
         const Axis& a = table[i];
         float& v = axis_values_[i];
         switch (a.kind) {
-        case Axis::Kind::MouseX: v = mouse_delta_.x * kMouseSensitivity; break;
-        case Axis::Kind::MouseY: v = mouse_delta_.y * kMouseSensitivity; break;
-        case Axis::Kind::Wheel: v = scroll_.y * kMouseSensitivity; break;
+        case Axis::Kind::MouseX:
+            v = mouse_delta_.x * kMouseSensitivity;
+            break;
+        case Axis::Kind::MouseY:
+            v = mouse_delta_.y * kMouseSensitivity;
+            break;
+        case Axis::Kind::Wheel:
+            v = scroll_.y * kMouseSensitivity;
+            break;
         case Axis::Kind::Keys: {
             float target = 0;
             for (int c : a.positive)
@@ -323,9 +337,15 @@ bool Input::code_up(int code) const {
     return up_[static_cast<size_t>(code)] != 0;
 }
 
-bool Input::get_key(std::string_view name) const { return code_held(code_for(name)); }
-bool Input::get_key_down(std::string_view name) const { return code_down(code_for(name)); }
-bool Input::get_key_up(std::string_view name) const { return code_up(code_for(name)); }
+bool Input::get_key(std::string_view name) const {
+    return code_held(code_for(name));
+}
+bool Input::get_key_down(std::string_view name) const {
+    return code_down(code_for(name));
+}
+bool Input::get_key_up(std::string_view name) const {
+    return code_up(code_for(name));
+}
 
 bool Input::any_key() const {
     return std::any_of(held_.begin(), held_.end(), [](uint8_t h) { return h != 0; }) ||
@@ -388,7 +408,9 @@ float Input::get_axis_raw(std::string_view name) const {
     return v;
 }
 
-void Input::reset_input_axes() { std::fill(axis_values_.begin(), axis_values_.end(), 0.0f); }
+void Input::reset_input_axes() {
+    std::fill(axis_values_.begin(), axis_values_.end(), 0.0f);
+}
 
 bool Input::get_mouse_button(int button) const {
     return button >= 0 && button < mouse_button_count && mouse_held_[button];
@@ -402,8 +424,8 @@ bool Input::get_mouse_button_up(int button) const {
 
 const Touch& Input::get_touch(int index) const {
     if (index >= 0 && index < touch_count()) return touches_[static_cast<size_t>(index)];
-    report_bad_data("input", "touch " + std::to_string(index) + " asked for; " + std::to_string(touch_count()) +
-                                 " touches are down");
+    report_bad_data("input", "touch " + std::to_string(index) + " asked for; " +
+                                 std::to_string(touch_count()) + " touches are down");
     static const Touch none{-1, {}, {}, 0, 0, TouchPhase::Canceled};
     return none;
 }

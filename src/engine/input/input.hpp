@@ -71,12 +71,12 @@ struct MouseState {
 /// The one pointer that simple controls follow: the first touch, or else the mouse with button 0.
 struct PrimaryPointer {
     bool is_touch = false;
-    int finger_id = -1;           ///< -1 for the mouse
+    int finger_id = -1; ///< -1 for the mouse
     Vector2 position{};
-    Vector2 press_position{};     ///< where it last went down
+    Vector2 press_position{}; ///< where it last went down
     bool held = false;
-    bool down = false;            ///< went down this frame
-    bool up = false;              ///< was released (or its touch canceled) this frame
+    bool down = false; ///< went down this frame
+    bool up = false;   ///< was released (or its touch canceled) this frame
 };
 
 class Input : public EngineSystem {

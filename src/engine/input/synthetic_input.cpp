@@ -53,7 +53,9 @@ bool SyntheticInput::release_key(std::string_view name) {
     return true;
 }
 
-bool SyntheticInput::tap_key(std::string_view name) { return press_key(name) && release_key(name); }
+bool SyntheticInput::tap_key(std::string_view name) {
+    return press_key(name) && release_key(name);
+}
 
 bool SyntheticInput::key_held(std::string_view name) const {
     auto code = key_code(name);
@@ -92,7 +94,9 @@ void SyntheticInput::click(Vector2 position, int button) {
     if (mouse_button_down(button)) mouse_button_up(button);
 }
 
-void SyntheticInput::scroll(Vector2 delta) { push(InputEvent::Type::Scroll, 0, delta); }
+void SyntheticInput::scroll(Vector2 delta) {
+    push(InputEvent::Type::Scroll, 0, delta);
+}
 
 SyntheticInput::Finger* SyntheticInput::find_finger(int id) {
     for (auto& f : fingers_)

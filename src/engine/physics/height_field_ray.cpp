@@ -127,9 +127,9 @@ bool HeightGrid::raycast(Vector3 from, Vector3 delta, float max_t, float& t, Vec
     // In cell units for the walks.
     float gx = from.x / cell_x_, gz = from.z / cell_z_;
     float gdx = delta.x / cell_x_, gdz = delta.z / cell_z_;
-    auto y_range = [&](float ta, float tb) {
+    auto y_range = [&](float ta, float tb) -> std::pair<float, float> {
         float ya = from.y + delta.y * ta, yb = from.y + delta.y * tb;
-        return std::minmax(ya, yb);
+        return {std::min(ya, yb), std::max(ya, yb)};
     };
     constexpr float slack = 1e-4f;
     auto cells = [&](int i, int k, float ta, float tb) {

@@ -150,7 +150,7 @@ MeshRef make_box(Vector3 size) {
     Vector3 h = size * 0.5f;
     // For each face: its outward normal and its "up" as seen from outside; right = cross(up, -normal).
     const Vector3 faces[6][2] = {
-        {Vector3::right(), Vector3::up()}, {Vector3::left(), Vector3::up()},
+        {Vector3::right(), Vector3::up()},   {Vector3::left(), Vector3::up()},
         {Vector3::up(), Vector3::forward()}, {Vector3::down(), Vector3::back()},
         {Vector3::forward(), Vector3::up()}, {Vector3::back(), Vector3::up()},
     };
@@ -252,7 +252,8 @@ MeshRef make_cone(float radius, float height, int segments) {
     }
     for (int j = 0; j < s; ++j) {
         std::uint32_t tip = tips + std::uint32_t(j);
-        add_triangle(m, tip, std::uint32_t(j), std::uint32_t(j + 1), hint_of(m, tip, std::uint32_t(j), std::uint32_t(j + 1)));
+        add_triangle(m, tip, std::uint32_t(j), std::uint32_t(j + 1),
+                     hint_of(m, tip, std::uint32_t(j), std::uint32_t(j + 1)));
     }
     const Vector3 down = Vector3::down();
     std::uint32_t centre = add_vertex(m, {0, -hy, 0}, down, {0.5f, 0.5f});
@@ -303,7 +304,8 @@ MeshRef make_height_field(std::span<const float> heights, int width, int depth, 
             int k0 = std::max(k - 1, 0), k1 = std::min(k + 1, depth - 1);
             float dhdx = (h(i1, k) - h(i0, k)) / (float(i1 - i0) * cell_x);
             float dhdz = (h(i, k1) - h(i, k0)) / (float(k1 - k0) * cell_z);
-            add_vertex(m, {float(i) * cell_x, h(i, k), float(k) * cell_z}, Vector3{-dhdx, 1, -dhdz}.normalized(),
+            add_vertex(m, {float(i) * cell_x, h(i, k), float(k) * cell_z},
+                       Vector3{-dhdx, 1, -dhdz}.normalized(),
                        {float(i) / float(width - 1), float(k) / float(depth - 1)});
         }
     const std::uint32_t stride = std::uint32_t(width);

@@ -118,7 +118,8 @@ void ParticleSystem::simulate(float dt) {
 
     if (!particles_.empty()) {
         Vector3 g = world_gravity * gravity_modifier;
-        if (simulation_space == ParticleSimulationSpace::Local) g = Quaternion::inverse(transform().rotation()) * g;
+        if (simulation_space == ParticleSimulationSpace::Local)
+            g = Quaternion::inverse(transform().rotation()) * g;
         for (Particle& p : particles_) {
             p.remaining_lifetime -= dt;
             p.velocity += g * dt;

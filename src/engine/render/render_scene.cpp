@@ -78,7 +78,7 @@ void RenderScene::collect() {
         if (!r->mesh || r->mesh->indices.empty()) continue;
         DrawItem d;
         d.renderer = r;
-        d.mesh = r->mesh.get();
+        d.mesh = r->mesh;
         d.material = &r->material;
         d.local_to_world = r->transform().local_to_world();
         d.world_bounds = r->mesh->bounds.transformed(d.local_to_world);
@@ -124,24 +124,32 @@ void RenderScene::add(Camera& c) {
 }
 void RenderScene::remove(Camera& c) {
     remove_from(cameras_, c);
+    for (CameraView& v : views_)
+        if (v.camera == &c) v.camera = nullptr;
 }
 void RenderScene::add(RendererComponent& r) {
     add_once(renderers_, r);
 }
 void RenderScene::remove(RendererComponent& r) {
     remove_from(renderers_, r);
+    for (DrawItem& d : draws_)
+        if (d.renderer == &r) d.renderer = nullptr, d.material = nullptr;
 }
 void RenderScene::add(Light& l) {
     add_once(lights_, l);
 }
 void RenderScene::remove(Light& l) {
     remove_from(lights_, l);
+    for (LightItem& i : light_items_)
+        if (i.light == &l) i.light = nullptr;
 }
 void RenderScene::add(ParticleSystem& p) {
     add_once(particles_, p);
 }
 void RenderScene::remove(ParticleSystem& p) {
     remove_from(particles_, p);
+    std::replace(particle_items_.begin(), particle_items_.end(), static_cast<const ParticleSystem*>(&p),
+                 static_cast<const ParticleSystem*>(nullptr));
 }
 
 } // namespace tf

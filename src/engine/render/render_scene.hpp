@@ -13,8 +13,9 @@
 //
 // A camera sees a draw when the draw's layer is in its culling mask, the centre of the draw's world
 // bounds is no farther than the layer's cull distance, and the bounding sphere touches the view
-// frustum. Particle systems are culled by layer only. Pointers in the collected lists are valid
-// until the next structural change of the scene (the renderer uses them during render()).
+// frustum. Particle systems are culled by layer only.
+// The collected lists stay readable after the frame (tests, scripts): a component that leaves the
+// registry afterwards (disabled, destroyed) reads as nullptr in them, and a draw keeps its mesh alive.
 
 #include <cstdint>
 #include <memory>
@@ -33,10 +34,10 @@
 
 namespace tf {
 
-/// One renderer to draw.
+/// One renderer to draw. renderer and material turn null if the renderer leaves after collection.
 struct DrawItem {
     const RendererComponent* renderer = nullptr;
-    const Mesh* mesh = nullptr;
+    MeshRef mesh;
     const Material* material = nullptr;
     Matrix4x4 local_to_world = Matrix4x4::identity();
     Bounds world_bounds;
@@ -44,14 +45,14 @@ struct DrawItem {
     bool skinned = false;
 };
 
-/// One light shining.
+/// One light shining (light turns null if it leaves after collection).
 struct LightItem {
     const Light* light = nullptr;
     Vector3 position{};
     Vector3 direction = Vector3::forward(); ///< the light's forward
 };
 
-/// One camera's picture.
+/// One camera's picture (camera turns null if it leaves after collection).
 struct CameraView {
     const Camera* camera = nullptr;
     Matrix4x4 world_to_camera = Matrix4x4::identity();
@@ -79,6 +80,7 @@ public:
 
     const std::vector<DrawItem>& draws() const { return draws_; }
     const std::vector<LightItem>& lights() const { return light_items_; }
+    /// Entries turn null for systems that leave after collection.
     const std::vector<const ParticleSystem*>& particle_systems() const { return particle_items_; }
     const std::vector<CameraView>& views() const { return views_; }
 

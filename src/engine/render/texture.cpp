@@ -179,7 +179,7 @@ std::shared_ptr<Texture> decode_texture(std::span<const std::uint8_t> bytes, con
     auto tex = std::make_shared<Texture>(rgba->w, rgba->h);
     tex->name = name;
     const size_t row = size_t(rgba->w) * 4;
-    auto& px = tex->pixels();
+    std::span<std::uint8_t> px = tex->pixel_data();
     for (int y = 0; y < rgba->h; ++y) // bottom row first
         std::memcpy(&px[size_t(rgba->h - 1 - y) * row],
                     static_cast<const std::uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), row);

@@ -2,7 +2,7 @@
 // Texture: a picture in memory, and reading / writing picture files.
 //
 //   Texture           name, width, height, RGBA8 pixels (bottom row first), filter and wrap modes;
-//                     get_pixel / set_pixel, apply() after editing, encode_png (screenshots)
+//                     get_pixel / set_pixel / pixel_data, apply() after editing, encode_png (screenshots)
 //   decode_texture    PNG or JPEG bytes to a Texture (SDL2_image); bad bytes: reported, nullptr
 //   load_texture      the same from a file
 //   sprite_from_texture   a UI Sprite showing part of a texture
@@ -44,8 +44,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     /// width * height * 4 bytes, bottom row first.
-    std::vector<std::uint8_t>& pixels() { return pixels_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    /// The same bytes for writing in place (the size is fixed by width and height).
+    std::span<std::uint8_t> pixel_data() { return pixels_; }
 
     /// Pixel (x, y), y up from the bottom row; outside the picture gives clear black.
     Color get_pixel(int x, int y) const;

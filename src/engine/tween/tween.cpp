@@ -43,8 +43,10 @@ Vector3 swap_position(GameObject& go, Vector3 from, const TweenArgs& args) {
     Vector3 start = original;
     for (int k = 0; k < 3; ++k)
         if (has_axis(args.axes, k)) start[k] = from[k];
-    if (args.is_local) tr.set_local_position(start);
-    else tr.set_position(start);
+    if (args.is_local)
+        tr.set_local_position(start);
+    else
+        tr.set_position(start);
     return original;
 }
 
@@ -112,7 +114,8 @@ void scale_by(GameObject& go, Vector3 factor, const TweenArgs& args) {
 void value_to(GameObject& go, float from, float to, const TweenArgs& args) {
     sys(go).add(go, Op::ValueFloat, TweenKind::Value, Method::Value, {from, 0, 0, 0}, {to, 0, 0, 0}, args);
 }
-void value_to(GameObject& go, float from, float to, std::function<void(float)> on_value, const TweenArgs& args) {
+void value_to(GameObject& go, float from, float to, std::function<void(float)> on_value,
+              const TweenArgs& args) {
     TweenSystem::ValueHooks h;
     h.on_float = std::move(on_value);
     sys(go).add(go, Op::ValueFloat, TweenKind::Value, Method::Value, {from, 0, 0, 0}, {to, 0, 0, 0}, args,
@@ -131,7 +134,8 @@ void value_to(GameObject& go, Vector3 from, Vector3 to, std::function<void(Vecto
     h.on_vector3 = std::move(on_value);
     sys(go).add(go, Op::ValueVector3, TweenKind::Value, Method::Value, v4(from), v4(to), args, std::move(h));
 }
-void value_to(GameObject& go, Color from, Color to, std::function<void(Color)> on_value, const TweenArgs& args) {
+void value_to(GameObject& go, Color from, Color to, std::function<void(Color)> on_value,
+              const TweenArgs& args) {
     TweenSystem::ValueHooks h;
     h.on_color = std::move(on_value);
     sys(go).add(go, Op::ValueColor, TweenKind::Value, Method::Value, {from.r, from.g, from.b, from.a},

@@ -12,15 +12,16 @@
 //
 // The functions live in namespace tf::tween: `tween::move_to(go, {0, 2, 0}, {.time = 0.5f});`.
 //
-// Timing. A tween runs on scaled game time (unless ignore_time_scale) in the tween phase of the
-// frame, after coroutines. It waits `delay` seconds, then starts: it takes its start values from
-// the object at that moment and applies its first value one frame later in its own timeline, so a
-// tween made during update() with no delay applies the value for t = dt in that same frame. The
-// last frame applies the end value exactly, then on_complete runs once. Loop restarts each cycle
-// from the start values; ping-pong runs forward and back; both wait `delay` again before every
-// further cycle and never complete. A frame without time passing (time scale 0) changes nothing
-// and calls nothing. Tweens pause while their object is inactive and vanish, without callbacks,
-// when it is destroyed.
+// Timing. Tweens step once a frame in the tween phase (after coroutines) on scaled game time, or
+// unscaled time with ignore_time_scale. Each step adds the frame's dt to the tween's clock and
+// applies the value for the time run so far: a tween requested during update() with no delay
+// applies its value for t = dt in that same frame. With a delay, the tween starts (takes its start
+// values from the object) in the step where the delay runs out and applies the value for the time
+// past the delay. The step that reaches the end applies the end value exactly and then calls
+// on_complete, once. Loop restarts each cycle from the start values and ping-pong runs forward and
+// back; both wait `delay` again before every further cycle (holding the cycle's first value) and
+// never complete. A step without time passing (time scale 0) changes nothing and calls nothing.
+// Tweens pause while their object is inactive and vanish, without callbacks, when it is destroyed.
 //
 // Requests of the same kind on one object (the kinds: move, rotate, scale, value, shake, punch).
 // When a tween starts (after its delay), the object's other tweens are looked at in the order they
@@ -71,22 +72,22 @@ constexpr bool has_axis(Axes set, int axis) {
 
 /// How a tween runs. The defaults are the usual ones of the package.
 struct TweenArgs {
-    float time = 1;                     ///< seconds per cycle; 0 or less finishes in the first frame
-    float delay = 0;                    ///< seconds before the start, and before each further cycle
-    EaseType ease = EaseType::OutExpo;  ///< ease curve (shakes and punches use their own shapes)
+    float time = 1;                    ///< seconds per cycle; 0 or less finishes in the first frame
+    float delay = 0;                   ///< seconds before the start, and before each further cycle
+    EaseType ease = EaseType::OutExpo; ///< ease curve (shakes and punches use their own shapes)
     LoopType loop = LoopType::None;
-    bool is_local = false;              ///< position and rotation in the parent's frame, not the world's
-    Axes axes = Axes::XYZ;              ///< components driven (move, rotate, scale, shake, punch)
-    bool ignore_time_scale = false;     ///< run on unscaled time (keeps going while paused)
-    std::string name;                   ///< for stop_by_name
+    bool is_local = false;          ///< position and rotation in the parent's frame, not the world's
+    Axes axes = Axes::XYZ;          ///< components driven (move, rotate, scale, shake, punch)
+    bool ignore_time_scale = false; ///< run on unscaled time (keeps going while paused)
+    std::string name;               ///< for stop_by_name
 
-    std::string on_start;               ///< operation called when the delay is over
-    GameObject* on_start_target = nullptr;     ///< receiver; nullptr = the tweened object
+    std::string on_start;                  ///< operation called when the delay is over
+    GameObject* on_start_target = nullptr; ///< receiver; nullptr = the tweened object
     Arg on_start_params;
-    std::string on_update;              ///< operation called on each applied step
+    std::string on_update; ///< operation called on each applied step
     GameObject* on_update_target = nullptr;
-    Arg on_update_params;               ///< argument for non-value tweens (value tweens pass the value)
-    std::string on_complete;            ///< operation called once at the end (never for loops)
+    Arg on_update_params;    ///< argument for non-value tweens (value tweens pass the value)
+    std::string on_complete; ///< operation called once at the end (never for loops)
     GameObject* on_complete_target = nullptr;
     Arg on_complete_params;
 

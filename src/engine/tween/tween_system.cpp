@@ -42,8 +42,10 @@ Vector3 masked(Vector3 base, Vector3 v, Axes axes) {
 }
 
 template <class F> void run_hook(const char* what, F&& f) {
-    if (Engine* e = Engine::current_or_null()) e->guarded(what, nullptr, std::forward<F>(f));
-    else f();
+    if (Engine* e = Engine::current_or_null())
+        e->guarded(what, nullptr, std::forward<F>(f));
+    else
+        f();
 }
 
 } // namespace
@@ -100,10 +102,11 @@ void TweenSystem::run_phase(Phase phase, Engine& engine) {
 
 // ---- requests -------------------------------------------------------------------------------
 
-void TweenSystem::add(GameObject& go, Op op, TweenKind kind, Method method, Vector4 request, Vector4 request_to,
-                      const TweenArgs& args, ValueHooks hooks) {
+void TweenSystem::add(GameObject& go, Op op, TweenKind kind, Method method, Vector4 request,
+                      Vector4 request_to, const TweenArgs& args, ValueHooks hooks) {
     if (!finite(request) || !finite(request_to) || !std::isfinite(args.time) || !std::isfinite(args.delay)) {
-        report_bad_data("tween on " + go.name(), "time, delay and values must be finite numbers; request dropped");
+        report_bad_data("tween on " + go.name(),
+                        "time, delay and values must be finite numbers; request dropped");
         return;
     }
     Tween tw;
@@ -334,8 +337,10 @@ void TweenSystem::capture(Tween& tw) {
     case Op::ScaleTo: {
         const Vector3 s = tr.local_scale();
         Vector3 target = req;
-        if (tw.method == Method::Add) target = s + req;
-        else if (tw.method == Method::By) target = {s.x * req.x, s.y * req.y, s.z * req.z};
+        if (tw.method == Method::Add)
+            target = s + req;
+        else if (tw.method == Method::By)
+            target = {s.x * req.x, s.y * req.y, s.z * req.z};
         tw.a = xyzw(s);
         tw.b = xyzw(masked(s, target, tw.axes));
         break;
@@ -361,8 +366,10 @@ void TweenSystem::apply(Tween& tw, float t, float linear, bool done, Random& ran
     Transform& tr = tw.object->transform();
     auto position = [&] { return tw.is_local ? tr.local_position() : tr.position(); };
     auto set_position = [&](Vector3 p) {
-        if (tw.is_local) tr.set_local_position(p);
-        else tr.set_position(p);
+        if (tw.is_local)
+            tr.set_local_position(p);
+        else
+            tr.set_position(p);
     };
     auto eased = [&] { return done ? tw.b : tw.a + (tw.b - tw.a) * ease_unit(tw.ease, t); };
     // Displacements: the step moves by what the curve adds since the last step.
@@ -384,14 +391,18 @@ void TweenSystem::apply(Tween& tw, float t, float linear, bool done, Random& ran
         break;
     case Op::MoveAdd: {
         const Vector3 delta = displacement();
-        if (tw.is_local) tr.set_local_position(tr.local_position() + delta);
-        else tr.translate(delta, Space::World);
+        if (tw.is_local)
+            tr.set_local_position(tr.local_position() + delta);
+        else
+            tr.translate(delta, Space::World);
         break;
     }
     case Op::RotateTo: {
         const Quaternion q = Quaternion::euler(xyz(eased()));
-        if (tw.is_local) tr.set_local_rotation(q);
-        else tr.set_rotation(q);
+        if (tw.is_local)
+            tr.set_local_rotation(q);
+        else
+            tr.set_rotation(q);
         break;
     }
     case Op::RotateSelf:
@@ -420,8 +431,10 @@ void TweenSystem::apply(Tween& tw, float t, float linear, bool done, Random& ran
     case Op::PunchScale: {
         const float u = done ? 0.0f : ease_unit(EaseType::Punch, t);
         const Vector3 v = xyz(tw.a + tw.b * u);
-        if (tw.op == Op::PunchScale) tr.set_local_scale(masked(tr.local_scale(), v, tw.axes));
-        else set_position(tw.axes == Axes::XYZ ? v : masked(position(), v, tw.axes));
+        if (tw.op == Op::PunchScale)
+            tr.set_local_scale(masked(tr.local_scale(), v, tw.axes));
+        else
+            set_position(tw.axes == Axes::XYZ ? v : masked(position(), v, tw.axes));
         break;
     }
     }
@@ -454,7 +467,8 @@ void TweenSystem::fire_update(size_t i) {
             to->send_message(ex.on_update, arg, SendMessageOptions::DontRequireReceiver);
         }
     }
-    if (op == Op::ValueFloat && ex.values.on_float) run_hook("tween update", [&] { ex.values.on_float(v.x); });
+    if (op == Op::ValueFloat && ex.values.on_float)
+        run_hook("tween update", [&] { ex.values.on_float(v.x); });
     if (op == Op::ValueVector2 && ex.values.on_vector2)
         run_hook("tween update", [&] { ex.values.on_vector2({v.x, v.y}); });
     if (op == Op::ValueVector3 && ex.values.on_vector3)
@@ -508,7 +522,9 @@ void TweenSystem::compact() {
     dirty_ = false;
 }
 
-void TweenSystem::on_object_destroyed(GameObject& go) { stop(go); }
+void TweenSystem::on_object_destroyed(GameObject& go) {
+    stop(go);
+}
 
 void TweenSystem::stop(GameObject& go) {
     auto it = by_object_.find(&go);
@@ -567,6 +583,8 @@ bool TweenSystem::set_duration(GameObject& go, float time) {
     return true;
 }
 
-size_t TweenSystem::size() const { return live_; }
+size_t TweenSystem::size() const {
+    return live_;
+}
 
 } // namespace tf

@@ -102,9 +102,9 @@ private:
     std::unordered_map<const GameObject*, std::vector<uint64_t>> by_object_;
     uint64_t next_id_ = 1;
     size_t live_ = 0;
-    size_t waiting_ = 0;                ///< alive and not started yet
-    size_t first_waiting_ = 0;          ///< no tween before this index is waiting to start
-    size_t min_dead_ = SIZE_MAX;        ///< no dead tween before this index
+    size_t waiting_ = 0;         ///< alive and not started yet
+    size_t first_waiting_ = 0;   ///< no tween before this index is waiting to start
+    size_t min_dead_ = SIZE_MAX; ///< no dead tween before this index
     bool dirty_ = false;
     bool advancing_ = false;
 };

@@ -2,7 +2,9 @@
 
 namespace tf {
 
-TF_REGISTER(Button) { r.op("press", &Button::press); }
+TF_REGISTER(Button) {
+    r.op("press", &Button::press);
+}
 
 bool Button::handles(PointerEventKind kind) const {
     return kind == PointerEventKind::Click || Selectable::handles(kind);

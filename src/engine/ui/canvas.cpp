@@ -32,7 +32,8 @@ float Canvas::scale_factor_for(Vector2 screen, Vector2 reference, float match) {
 }
 
 float Canvas::scale_factor() const {
-    if (scale_mode == ScaleMode::ConstantPixelSize) return constant_scale_factor > 0 ? constant_scale_factor : 1;
+    if (scale_mode == ScaleMode::ConstantPixelSize)
+        return constant_scale_factor > 0 ? constant_scale_factor : 1;
     const Input& in = input(game_object().engine());
     return scale_factor_for({static_cast<float>(in.screen_width()), static_cast<float>(in.screen_height())},
                             reference_resolution, match_width_or_height);
@@ -44,7 +45,9 @@ bool Canvas::is_root() const {
     return true;
 }
 
-void Canvas::on_enable() { event_system(game_object().engine()).add_canvas(*this); }
+void Canvas::on_enable() {
+    event_system(game_object().engine()).add_canvas(*this);
+}
 
 void Canvas::on_disable() {
     if (EventSystem* es = game_object().engine().system<EventSystem>()) es->remove_canvas(*this);

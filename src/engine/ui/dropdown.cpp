@@ -12,7 +12,8 @@ TF_REGISTER(Dropdown) {
     r.getter("is_expanded", [](const Dropdown& d) { return d.is_expanded(); });
     r.getter("options", [](const Dropdown& d) {
         std::vector<std::string> texts;
-        for (auto& o : d.options) texts.push_back(o.text);
+        for (auto& o : d.options)
+            texts.push_back(o.text);
         return texts;
     });
     r.field("caption_text", &Dropdown::caption_text);
@@ -31,7 +32,8 @@ void Dropdown::awake() {
 }
 
 void Dropdown::add_options(const std::vector<std::string>& texts) {
-    for (const auto& t : texts) options.push_back({t, nullptr});
+    for (const auto& t : texts)
+        options.push_back({t, nullptr});
     refresh_shown_value();
 }
 
@@ -50,11 +52,16 @@ void Dropdown::set(int index, bool notify) {
     if (notify) on_value_changed.invoke(describe() + ": on_value_changed", index);
 }
 
-void Dropdown::set_value(int index) { set(index, true); }
-void Dropdown::set_value_without_notify(int index) { set(index, false); }
+void Dropdown::set_value(int index) {
+    set(index, true);
+}
+void Dropdown::set_value_without_notify(int index) {
+    set(index, false);
+}
 
 void Dropdown::refresh_shown_value() {
-    const OptionData* o = value_ < static_cast<int>(options.size()) ? &options[static_cast<size_t>(value_)] : nullptr;
+    const OptionData* o =
+        value_ < static_cast<int>(options.size()) ? &options[static_cast<size_t>(value_)] : nullptr;
     if (Text* t = caption_text.get()) t->text = o ? o->text : std::string();
     if (Image* i = caption_image.get()) {
         i->sprite = o ? o->image : nullptr;
@@ -79,8 +86,10 @@ void Dropdown::select(int index) {
 }
 
 void Dropdown::pointer_click(const PointerEventData&) {
-    if (expanded_) hide();
-    else show();
+    if (expanded_)
+        hide();
+    else
+        show();
 }
 
 } // namespace tf

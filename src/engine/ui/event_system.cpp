@@ -18,11 +18,13 @@
 
 namespace tf {
 
-EventSystem& event_system() { return event_system(Engine::current()); }
+EventSystem& event_system() {
+    return event_system(Engine::current());
+}
 
 EventSystem& event_system(Engine& engine) {
     if (EventSystem* es = engine.system<EventSystem>()) return *es;
-    input(engine);  // routing reads the frame's input, so Input must run first
+    input(engine); // routing reads the frame's input, so Input must run first
     return engine.add_system(std::make_unique<EventSystem>());
 }
 
@@ -115,7 +117,7 @@ void visit(Transform& t, const UiFrame& frame, int sort, GroupState groups, bool
 std::vector<UiDrawItem> EventSystem::draw_list() const {
     struct Root {
         Canvas* canvas;
-        std::vector<int> key;  // hierarchy position: root index, then sibling indices
+        std::vector<int> key; // hierarchy position: root index, then sibling indices
     };
     std::vector<Root> roots;
     for (const auto& r : canvases_) {
@@ -133,7 +135,8 @@ std::vector<UiDrawItem> EventSystem::draw_list() const {
             std::reverse(r.key.begin(), r.key.end());
         }
         std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
-            if (a.canvas->sort_order != b.canvas->sort_order) return a.canvas->sort_order < b.canvas->sort_order;
+            if (a.canvas->sort_order != b.canvas->sort_order)
+                return a.canvas->sort_order < b.canvas->sort_order;
             return a.key < b.key;
         });
     }
@@ -154,7 +157,9 @@ GameObject* topmost_at(const std::vector<UiDrawItem>& items, Vector2 p) {
 }
 } // namespace
 
-GameObject* EventSystem::raycast(Vector2 screen_point) const { return topmost_at(draw_list(), screen_point); }
+GameObject* EventSystem::raycast(Vector2 screen_point) const {
+    return topmost_at(draw_list(), screen_point);
+}
 
 GameObject* EventSystem::raycast_cached(Vector2 point) {
     if (!cache_valid_) {
@@ -189,7 +194,8 @@ void EventSystem::run_phase(Phase phase, Engine& engine) {
     Input* in = engine.system<Input>();
     if (!in) return;
     cache_valid_ = false;
-    for (auto& p : pointers_) p.seen = false;
+    for (auto& p : pointers_)
+        p.seen = false;
 
     const std::vector<Touch> touches = in->touches();
     for (const Touch& t : touches) {
@@ -256,10 +262,11 @@ void EventSystem::set_hover(Pointer& p, GameObject* target, const PointerEventDa
 
 void EventSystem::send(GameObject* target, PointerEventKind kind, const PointerEventData& d) {
     if (!target) return;
-    cache_valid_ = false;  // a handler may change what is on screen
+    cache_valid_ = false; // a handler may change what is on screen
     std::vector<Ref<Component>> comps;
     comps.reserve(target->components().size());
-    for (const auto& c : target->components()) comps.emplace_back(c.get());
+    for (const auto& c : target->components())
+        comps.emplace_back(c.get());
     for (const auto& r : comps) {
         Component* c = r.get();
         if (!c || !c->is_active_and_enabled()) continue;
@@ -274,30 +281,38 @@ void EventSystem::send(GameObject* target, PointerEventKind kind, const PointerE
 namespace {
 
 std::string_view trim_view(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
 bool is_name(std::string_view s) {
     if (s.empty()) return false;
     return std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == ':';
     });
 }
 
 template <class F> void for_each_bound_call(Component* c, F&& f) {
     if (auto* b = dynamic_cast<Button*>(c)) {
-        for (const auto& call : b->on_click.calls) f(call);
+        for (const auto& call : b->on_click.calls)
+            f(call);
     } else if (auto* s = dynamic_cast<Slider*>(c)) {
-        for (const auto& call : s->on_value_changed.calls) f(call);
+        for (const auto& call : s->on_value_changed.calls)
+            f(call);
     } else if (auto* t = dynamic_cast<Toggle*>(c)) {
-        for (const auto& call : t->on_value_changed.calls) f(call);
+        for (const auto& call : t->on_value_changed.calls)
+            f(call);
     } else if (auto* d = dynamic_cast<Dropdown*>(c)) {
-        for (const auto& call : d->on_value_changed.calls) f(call);
+        for (const auto& call : d->on_value_changed.calls)
+            f(call);
     } else if (auto* e = dynamic_cast<EventTrigger*>(c)) {
         for (const auto& entry : e->triggers)
-            for (const auto& call : entry.callback.calls) f(call);
+            for (const auto& call : entry.callback.calls)
+                f(call);
     }
 }
 
@@ -379,7 +394,8 @@ std::string EventSystem::explain_click_blocker(const Component* control) const {
     if (!hit) return "not a raycast target";
     bool clicks = dynamic_cast<const Button*>(control) || dynamic_cast<const Toggle*>(control) ||
                   dynamic_cast<const Dropdown*>(control);
-    GameObject* handler = find_pointer_handler(hit, clicks ? PointerEventKind::Click : PointerEventKind::Down);
+    GameObject* handler =
+        find_pointer_handler(hit, clicks ? PointerEventKind::Click : PointerEventKind::Down);
     if (handler == &go) return "";
     return "covered by " + hit->transform().path();
 }

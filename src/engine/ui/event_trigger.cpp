@@ -14,12 +14,18 @@ TF_REGISTER(EventTrigger) {}
 namespace {
 EventTriggerType trigger_type_of(PointerEventKind kind) {
     switch (kind) {
-    case PointerEventKind::Enter: return EventTriggerType::PointerEnter;
-    case PointerEventKind::Exit: return EventTriggerType::PointerExit;
-    case PointerEventKind::Down: return EventTriggerType::PointerDown;
-    case PointerEventKind::Up: return EventTriggerType::PointerUp;
-    case PointerEventKind::Click: return EventTriggerType::PointerClick;
-    case PointerEventKind::Drag: return EventTriggerType::Drag;
+    case PointerEventKind::Enter:
+        return EventTriggerType::PointerEnter;
+    case PointerEventKind::Exit:
+        return EventTriggerType::PointerExit;
+    case PointerEventKind::Down:
+        return EventTriggerType::PointerDown;
+    case PointerEventKind::Up:
+        return EventTriggerType::PointerUp;
+    case PointerEventKind::Click:
+        return EventTriggerType::PointerClick;
+    case PointerEventKind::Drag:
+        return EventTriggerType::Drag;
     }
     return EventTriggerType::PointerClick;
 }
@@ -30,7 +36,9 @@ UiEvent<>& EventTrigger::add(EventTriggerType type) {
     return triggers.back().callback;
 }
 
-void EventTrigger::awake() { RectTransform::of(game_object()); }
+void EventTrigger::awake() {
+    RectTransform::of(game_object());
+}
 
 void EventTrigger::on_pointer_event(PointerEventKind kind, const PointerEventData&) {
     if (!groups_allow_interaction(game_object())) return;

@@ -3,7 +3,7 @@
 // and release, a touch area that anchors a swipe).
 //
 //   triggers   entries of an event type and the calls it runs
-//   add(type)  a new entry; returns its event to bind calls to
+//   add(type)  a new entry; returns its event to bind calls to (valid until the next add)
 //   events     PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, Drag
 //
 // It takes every pointer event that reaches its object (so nothing behind it gets them) and runs

@@ -11,10 +11,16 @@ TF_REGISTER(Graphic) {
     r.field("raycast_target", &Graphic::raycast_target);
 }
 
-RectTransform& Graphic::rect_transform() const { return RectTransform::of(game_object()); }
+RectTransform& Graphic::rect_transform() const {
+    return RectTransform::of(game_object());
+}
 
-Canvas* Graphic::canvas() const { return game_object().get_component_in_parent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return game_object().get_component_in_parent<Canvas>();
+}
 
-void Graphic::awake() { RectTransform::of(game_object()); }
+void Graphic::awake() {
+    RectTransform::of(game_object());
+}
 
 } // namespace tf

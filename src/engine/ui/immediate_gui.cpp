@@ -22,7 +22,9 @@ void GuiSystem::run_phase(Phase phase, Engine&) {
 namespace gui {
 namespace {
 
-GuiSystem& state() { return gui_system(Engine::current()); }
+GuiSystem& state() {
+    return gui_system(Engine::current());
+}
 
 Rect transformed(const GuiSystem& g, Rect r) {
     Vector3 a = g.matrix.multiply_point3x4({r.x, r.y, 0});
@@ -61,12 +63,24 @@ void box(Rect rect, std::string_view text) {
     record(g, DrawKind::Box, transformed(g, rect), text, g.skin.box);
 }
 
-Color color() { return state().color; }
-void set_color(Color c) { state().color = c; }
-Matrix4x4 matrix() { return state().matrix; }
-void set_matrix(const Matrix4x4& m) { state().matrix = m; }
-Skin& skin() { return state().skin; }
-const std::vector<DrawCommand>& draw_list() { return state().commands; }
+Color color() {
+    return state().color;
+}
+void set_color(Color c) {
+    state().color = c;
+}
+Matrix4x4 matrix() {
+    return state().matrix;
+}
+void set_matrix(const Matrix4x4& m) {
+    state().matrix = m;
+}
+Skin& skin() {
+    return state().skin;
+}
+const std::vector<DrawCommand>& draw_list() {
+    return state().commands;
+}
 
 } // namespace gui
 } // namespace tf

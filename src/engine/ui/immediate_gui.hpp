@@ -31,7 +31,7 @@ enum class DrawKind { Box, Label, Button };
 
 struct DrawCommand {
     DrawKind kind = DrawKind::Label;
-    Rect rect{};      ///< screen pixels, top-left origin, after the matrix
+    Rect rect{}; ///< screen pixels, top-left origin, after the matrix
     std::string text;
     Color color = Color::white();
     int font_size = 0;

@@ -18,9 +18,9 @@ enum class PointerEventKind { Enter, Exit, Down, Up, Click, Drag };
 
 struct PointerEventData {
     int pointer_id = -1;
-    Vector2 position{};       ///< screen pixels, origin bottom left
-    Vector2 press_position{}; ///< where this press began
-    Vector2 delta{};          ///< movement since the previous frame
+    Vector2 position{};        ///< screen pixels, origin bottom left
+    Vector2 press_position{};  ///< where this press began
+    Vector2 delta{};           ///< movement since the previous frame
     GameObject* hit = nullptr; ///< the graphic's object under the pointer (may be a child)
 };
 

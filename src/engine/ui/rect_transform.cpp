@@ -49,9 +49,13 @@ void RectTransform::set_anchored_position(Vector2 p) {
     UiLayout::frame_of(transform());
 }
 
-Rect RectTransform::rect() const { return UiLayout::frame_of(transform()).rect; }
+Rect RectTransform::rect() const {
+    return UiLayout::frame_of(transform()).rect;
+}
 
-Rect RectTransform::world_rect() const { return UiLayout::frame_of(transform()).screen_rect(); }
+Rect RectTransform::world_rect() const {
+    return UiLayout::frame_of(transform()).screen_rect();
+}
 
 void RectTransform::set_size(Vector2 size) {
     Transform* parent = transform().parent();

@@ -16,7 +16,9 @@ TF_REGISTER(Selectable) {
     r.getter("is_interactable", [](const Selectable& s) { return s.is_interactable(); });
 }
 
-bool Selectable::is_interactable() const { return interactable && groups_allow_interaction(game_object()); }
+bool Selectable::is_interactable() const {
+    return interactable && groups_allow_interaction(game_object());
+}
 
 Color Selectable::current_tint() const {
     if (transition == Transition::None) return Color::white();
@@ -28,14 +30,18 @@ Color Selectable::current_tint() const {
 }
 
 bool Selectable::handles(PointerEventKind kind) const {
-    return kind == PointerEventKind::Enter || kind == PointerEventKind::Exit || kind == PointerEventKind::Down ||
-           kind == PointerEventKind::Up;
+    return kind == PointerEventKind::Enter || kind == PointerEventKind::Exit ||
+           kind == PointerEventKind::Down || kind == PointerEventKind::Up;
 }
 
 void Selectable::on_pointer_event(PointerEventKind kind, const PointerEventData& data) {
     switch (kind) {
-    case PointerEventKind::Enter: hovered_ = true; break;
-    case PointerEventKind::Exit: hovered_ = false; break;
+    case PointerEventKind::Enter:
+        hovered_ = true;
+        break;
+    case PointerEventKind::Exit:
+        hovered_ = false;
+        break;
     case PointerEventKind::Down:
         if (!is_interactable()) return;
         pressed_ = true;
@@ -65,6 +71,8 @@ void Selectable::on_disable() {
     pressed_ = false;
 }
 
-std::string Selectable::describe() const { return class_info().name + " on " + transform().path(); }
+std::string Selectable::describe() const {
+    return class_info().name + " on " + transform().path();
+}
 
 } // namespace tf

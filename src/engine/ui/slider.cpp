@@ -52,8 +52,12 @@ void Slider::set(float v, bool notify) {
     if (notify) on_value_changed.invoke(describe() + ": on_value_changed", v);
 }
 
-void Slider::set_value(float v) { set(v, true); }
-void Slider::set_value_without_notify(float v) { set(v, false); }
+void Slider::set_value(float v) {
+    set(v, true);
+}
+void Slider::set_value_without_notify(float v) {
+    set(v, false);
+}
 
 void Slider::set_min_value(float v) {
     min_ = v;
@@ -73,7 +77,9 @@ float Slider::normalized_value() const {
     return mathf::inverse_lerp(min_, max_, value_);
 }
 
-void Slider::set_normalized_value(float t) { set_value(mathf::lerp_unclamped(min_, max_, mathf::clamp01(t))); }
+void Slider::set_normalized_value(float t) {
+    set_value(mathf::lerp_unclamped(min_, max_, mathf::clamp01(t)));
+}
 
 void Slider::follow_pointer(const PointerEventData& d) {
     Rect r = RectTransform::of(game_object()).world_rect();
@@ -88,7 +94,8 @@ void Slider::follow_pointer(const PointerEventData& d) {
 
 void Slider::update_visuals() {
     const float t = normalized_value();
-    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     const int axis =
         direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
     auto at = [axis](Vector2& v) -> float& { return axis == 0 ? v.x : v.y; };

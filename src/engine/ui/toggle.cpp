@@ -31,7 +31,9 @@ void Toggle::set_is_on_without_notify(bool on) {
     show_state();
 }
 
-void Toggle::pointer_click(const PointerEventData&) { set_is_on(!is_on_); }
+void Toggle::pointer_click(const PointerEventData&) {
+    set_is_on(!is_on_);
+}
 
 void Toggle::show_state() {
     if (Graphic* g = graphic.get()) g->set_enabled(is_on_);

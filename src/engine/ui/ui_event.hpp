@@ -48,9 +48,11 @@ public:
     void invoke(const std::string& what, V... value) const {
         const Arg arg = make_arg(value...);
         const std::vector<BoundCall> bound = calls;
-        for (const BoundCall& c : bound) invoke_bound_call(c, arg, what);
+        for (const BoundCall& c : bound)
+            invoke_bound_call(c, arg, what);
         const auto listeners = listeners_;
-        for (const auto& l : listeners) l(value...);
+        for (const auto& l : listeners)
+            l(value...);
     }
 
 private:

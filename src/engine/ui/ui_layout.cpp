@@ -82,7 +82,8 @@ UiFrame UiLayout::frame_of(Transform& t) {
         f = screen_frame();
         next = static_cast<int>(chain.size()) - 1;
     }
-    for (int i = next; i >= 0; --i) f = child_frame(f, *chain[static_cast<size_t>(i)]);
+    for (int i = next; i >= 0; --i)
+        f = child_frame(f, *chain[static_cast<size_t>(i)]);
     return f;
 }
 

@@ -124,7 +124,7 @@ TEST_F(AnimatorTest, TriggerIsConsumedAndExitTimeEndsTheJump) {
 TEST_F(AnimatorTest, UnusedTriggerWaitsUntilAStateTestsIt) {
     Animator& a = make(creature());
     a.set_integer("AnimCount", 1);
-    step(3); // walking
+    step(3);               // walking
     a.set_trigger("Jump"); // nothing leaving Walk looks at it
     step(2);
     EXPECT_TRUE(a.get_bool("Jump"));
@@ -228,7 +228,8 @@ TEST_F(AnimatorTest, TimeScaleZeroFreezesAnimators) {
 TEST_F(AnimatorTest, BadNamesAreReportedOnceAndIgnored) {
     Animator& a = make(creature());
     tf::test::ExpectBadData expect;
-    for (int i = 0; i < 3; ++i) a.set_integer("AnimCnt", 1);
+    for (int i = 0; i < 3; ++i)
+        a.set_integer("AnimCnt", 1);
     a.set_float("AnimCount", 1.0f); // wrong type
     a.play("Fly");
     EXPECT_EQ(expect.reports().size(), 3u);
@@ -247,7 +248,8 @@ TEST_F(AnimatorTest, DampedFloatMovesSmoothlyTowardItsTarget) {
     const float first = a.get_float("Blend");
     EXPECT_GT(first, 0);
     EXPECT_LT(first, 1);
-    for (int i = 0; i < 40; ++i) a.set_float("Blend", 1, 0.25f, 0.125f);
+    for (int i = 0; i < 40; ++i)
+        a.set_float("Blend", 1, 0.25f, 0.125f);
     EXPECT_NEAR(a.get_float("Blend"), 1, 1e-3f);
     EXPECT_LE(a.get_float("Blend"), 1.0f);
 }

@@ -64,7 +64,7 @@ TEST_F(InputTest, VirtualButtonsFollowTheirKeysAndMouseButtons) {
         const char* key;
         const char* button;
     };
-    const Case cases[] = {{"left ctrl", "Fire1"}, {"mouse 0", "Fire1"}, {"left alt", "Fire2"},
+    const Case cases[] = {{"left ctrl", "Fire1"}, {"mouse 0", "Fire1"},    {"left alt", "Fire2"},
                           {"mouse 1", "Fire2"},   {"left shift", "Fire3"}, {"mouse 2", "Fire3"},
                           {"space", "Jump"},      {"return", "Submit"},    {"escape", "Cancel"}};
     for (const Case& c : cases) {
@@ -89,10 +89,11 @@ TEST_F(InputTest, HorizontalAxisSmoothsSnapsAndFallsBack) {
         float raw;
     };
     std::vector<Frame> frames{{"d", nullptr, 0.05f, 1}};
-    for (int k = 2; k <= 10; ++k) frames.push_back({nullptr, nullptr, 0.05f * k, 1});
-    frames.push_back({"a", "d", -0.05f, -1});  // reversing snaps to 0 first
+    for (int k = 2; k <= 10; ++k)
+        frames.push_back({nullptr, nullptr, 0.05f * k, 1});
+    frames.push_back({"a", "d", -0.05f, -1}); // reversing snaps to 0 first
     frames.push_back({nullptr, nullptr, -0.10f, -1});
-    frames.push_back({nullptr, "a", -0.05f, 0});  // gravity back to rest
+    frames.push_back({nullptr, "a", -0.05f, 0}); // gravity back to rest
     frames.push_back({nullptr, nullptr, 0, 0});
     frames.push_back({nullptr, nullptr, 0, 0});
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -110,7 +111,7 @@ TEST_F(InputTest, AxesSaturateUseBothKeySetsAndIgnoreTimeScale) {
     src.press_key("up");
     step(30);
     EXPECT_FLOAT_EQ(in.get_axis("Vertical"), 1);
-    src.press_key("s");  // both directions held cancel out: back toward 0
+    src.press_key("s"); // both directions held cancel out: back toward 0
     step(4);
     EXPECT_NEAR(in.get_axis("Vertical"), 0.8f, 1e-5f);
     EXPECT_EQ(in.get_axis_raw("Vertical"), 0);
@@ -143,7 +144,7 @@ TEST_F(InputTest, MouseButtonsDownUpAndHeld) {
     step();
     EXPECT_TRUE(in.get_mouse_button_up(1));
     EXPECT_FALSE(in.get_mouse_button(1));
-    EXPECT_FALSE(in.get_mouse_button(7));  // out of range reads as released
+    EXPECT_FALSE(in.get_mouse_button(7)); // out of range reads as released
 }
 
 TEST_F(InputTest, TouchPhasesOverFrames) {
@@ -155,16 +156,37 @@ TEST_F(InputTest, TouchPhasesOverFrames) {
         Vector2 delta;
     };
     const Frame frames[] = {
-        {[&] { src.touch_begin(3, {100, 100}); }, 1, TouchPhase::Began, {100, 100}, {0, 0}},
+        {[&] {
+             src.touch_begin(3, {100, 100});
+         },
+         1,
+         TouchPhase::Began,
+         {100, 100},
+         {0, 0}},
         {[] {}, 1, TouchPhase::Stationary, {100, 100}, {0, 0}},
-        {[&] { src.touch_move(3, {130, 90}); }, 1, TouchPhase::Moved, {130, 90}, {30, -10}},
+        {[&] {
+             src.touch_move(3, {130, 90});
+         },
+         1,
+         TouchPhase::Moved,
+         {130, 90},
+         {30, -10}},
         {[&] {
              src.touch_move(3, {135, 90});
              src.touch_move(3, {140, 95});
          },
-         1, TouchPhase::Moved, {140, 95}, {10, 5}},
+         1,
+         TouchPhase::Moved,
+         {140, 95},
+         {10, 5}},
         {[] {}, 1, TouchPhase::Stationary, {140, 95}, {0, 0}},
-        {[&] { src.touch_end(3, {150, 95}); }, 1, TouchPhase::Ended, {150, 95}, {10, 0}},
+        {[&] {
+             src.touch_end(3, {150, 95});
+         },
+         1,
+         TouchPhase::Ended,
+         {150, 95},
+         {10, 0}},
         {[] {}, 0, TouchPhase::Ended, {}, {}},
     };
     int n = 0;
@@ -190,7 +212,7 @@ TEST_F(InputTest, ATouchThatBeginsAndEndsInOneFrameIsSeenBeginning) {
     ASSERT_EQ(in.touch_count(), 1);
     EXPECT_EQ(in.get_touch(0).phase, TouchPhase::Began);
     EXPECT_EQ(in.get_touch(0).position, Vector2(10, 10));
-    step();  // the move and the end wait for the next frame, where they fold into one end
+    step(); // the move and the end wait for the next frame, where they fold into one end
     EXPECT_EQ(in.get_touch(0).phase, TouchPhase::Ended);
     EXPECT_EQ(in.get_touch(0).position, Vector2(20, 10));
     EXPECT_EQ(in.get_touch(0).delta_position, Vector2(10, 0));
@@ -216,7 +238,7 @@ TEST_F(InputTest, MultiTouchOffSeesOnlyTheFirstFinger) {
     EXPECT_EQ(in.get_touch(0).finger_id, 0);
     src.touch_end(0);
     step(2);
-    src.touch_move(1, {60, 60});  // the ignored finger stays ignored until it lifts
+    src.touch_move(1, {60, 60}); // the ignored finger stays ignored until it lifts
     step();
     EXPECT_EQ(in.touch_count(), 0);
     src.touch_end(1);
@@ -235,11 +257,11 @@ TEST_F(InputTest, QuickTapsAtOnePlaceCountUp) {
         return count;
     };
     EXPECT_EQ(tap_at({100, 100}), 1);
-    EXPECT_EQ(tap_at({110, 100}), 2);  // 2 frames later, 10 px away
+    EXPECT_EQ(tap_at({110, 100}), 2); // 2 frames later, 10 px away
     EXPECT_EQ(tap_at({110, 105}), 3);
-    EXPECT_EQ(tap_at({300, 300}), 1);  // far away
+    EXPECT_EQ(tap_at({300, 300}), 1); // far away
     run_for(0.5);
-    EXPECT_EQ(tap_at({300, 300}), 1);  // too late
+    EXPECT_EQ(tap_at({300, 300}), 1); // too late
 }
 
 TEST_F(InputTest, FirstTouchStandsInForTheMouse) {
@@ -248,7 +270,7 @@ TEST_F(InputTest, FirstTouchStandsInForTheMouse) {
     EXPECT_TRUE(in.get_mouse_button_down(0));
     EXPECT_TRUE(in.get_button_down("Fire1"));
     EXPECT_EQ(in.mouse_position(), Vector3(200, 150, 0));
-    EXPECT_EQ(in.get_axis("Mouse X"), 0);  // landing is not movement
+    EXPECT_EQ(in.get_axis("Mouse X"), 0); // landing is not movement
     EXPECT_TRUE(in.primary_pointer().is_touch);
     src.touch_move(0, {220, 150});
     step();
@@ -257,7 +279,7 @@ TEST_F(InputTest, FirstTouchStandsInForTheMouse) {
     step();
     EXPECT_TRUE(in.get_mouse_button_up(0));
     EXPECT_EQ(in.primary_pointer().press_position, Vector2(200, 150));
-    EXPECT_FALSE(in.device_mouse().up[0]);  // the device itself never moved
+    EXPECT_FALSE(in.device_mouse().up[0]); // the device itself never moved
 
     in.set_simulate_mouse_with_touches(false);
     step();
@@ -283,7 +305,7 @@ TEST_F(InputTest, ScreenSizeDefaultsAndChanges) {
 TEST_F(InputTest, BadNamesAndImpossibleRequestsAreReported) {
     ExpectBadData bad;
     EXPECT_FALSE(in.get_key("hyperspace"));
-    EXPECT_FALSE(in.get_key_down("hyperspace"));  // once per name
+    EXPECT_FALSE(in.get_key_down("hyperspace")); // once per name
     EXPECT_EQ(in.get_axis("Warp"), 0);
     EXPECT_FALSE(in.get_button("Warp"));
     EXPECT_EQ(bad.reports().size(), 2u);
@@ -299,7 +321,8 @@ TEST_F(InputTest, BadNamesAndImpossibleRequestsAreReported) {
 }
 
 TEST_F(InputTest, KeyNamesRoundTrip) {
-    for (const char* name : {"a", "z", "0", "space", "escape", "left", "left ctrl", "f12", "[5]", "mouse 0"}) {
+    for (const char* name :
+         {"a", "z", "0", "space", "escape", "left", "left ctrl", "f12", "[5]", "mouse 0"}) {
         auto code = key_code(name);
         ASSERT_TRUE(code) << name;
         EXPECT_EQ(key_name(*code), name);

@@ -108,11 +108,8 @@ TEST_F(CameraTest, ViewportCornersToRays) {
         Vector3 viewport;
         Vector3 direction; // before normalizing
     } cases[] = {
-        {{0.5f, 0.5f, 0}, {0, 0, 1}},
-        {{0, 0, 0}, {-aspect, -1, 1}},
-        {{1, 0, 0}, {aspect, -1, 1}},
-        {{0, 1, 0}, {-aspect, 1, 1}},
-        {{1, 1, 0}, {aspect, 1, 1}},
+        {{0.5f, 0.5f, 0}, {0, 0, 1}}, {{0, 0, 0}, {-aspect, -1, 1}}, {{1, 0, 0}, {aspect, -1, 1}},
+        {{0, 1, 0}, {-aspect, 1, 1}}, {{1, 1, 0}, {aspect, 1, 1}},
     };
     for (const Case& k : cases) {
         Ray r = c.viewport_point_to_ray(k.viewport);

@@ -23,7 +23,8 @@ protected:
 double enclosed_volume(const Mesh& m) {
     double v = 0;
     for (size_t t = 0; t < m.indices.size(); t += 3) {
-        Vector3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+        Vector3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                c = m.positions[m.indices[t + 2]];
         v += Vector3::dot(a, Vector3::cross(c, b)) / 6.0;
     }
     return v;
@@ -61,18 +62,41 @@ TEST_F(MeshTest, BuildersGiveTheDocumentedShapes) {
         bool closed;
         double volume; // of the exact polyhedron; 0 when not checked
     } cases[] = {
-        {"box 2x4x6", [] { return make_box({2, 4, 6}); }, 24, 12, {1, 2, 3}, true, 48},
+        {"box 2x4x6",
+         [] {
+             return make_box({2, 4, 6});
+         },
+         24,
+         12,
+         {1, 2, 3},
+         true,
+         48},
         // 9 meridians (seam doubled) x 7 rings; 8 triangles at each pole, 16 per band between.
         {"sphere r1 8x6", [] { return make_sphere(1, 8, 6); }, 63, 80, {1, 1, 1}, true, 0},
         // Two half spheres of 3 rings plus a doubled equator: 8 rings of 9.
         {"capsule r0.5 h3", [] { return make_capsule(0.5f, 3, 8, 6); }, 72, 96, {0.5f, 1.5f, 0.5f}, true, 0},
-        {"capsule shorter than its caps", [] { return make_capsule(0.5f, 0.5f, 8, 6); }, 63, 80,
-         {0.5f, 0.5f, 0.5f}, true, 0},
+        {"capsule shorter than its caps",
+         [] { return make_capsule(0.5f, 0.5f, 8, 6); },
+         63,
+         80,
+         {0.5f, 0.5f, 0.5f},
+         true,
+         0},
         // A regular octagonal prism: area (n/2) r^2 sin(2 pi / n) times height.
-        {"cylinder", [] { return make_cylinder(0.5f, 2, 8); }, 38, 32, {0.5f, 1, 0.5f}, true,
+        {"cylinder",
+         [] { return make_cylinder(0.5f, 2, 8); },
+         38,
+         32,
+         {0.5f, 1, 0.5f},
+         true,
          4 * 0.25 * std::sin(2 * pi / 8) * 2},
         // An octagonal pyramid: a third of base area times height.
-        {"cone", [] { return make_cone(0.5f, 1, 8); }, 27, 16, {0.5f, 0.5f, 0.5f}, true,
+        {"cone",
+         [] { return make_cone(0.5f, 1, 8); },
+         27,
+         16,
+         {0.5f, 0.5f, 0.5f},
+         true,
          4 * 0.25 * std::sin(2 * pi / 8) * 1 / 3.0},
         {"plane 10x4 in 2x3 cells", [] { return make_plane(10, 4, 2, 3); }, 12, 12, {5, 0, 2}, false, 0},
     };

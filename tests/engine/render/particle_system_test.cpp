@@ -159,7 +159,8 @@ TEST_F(ParticleTest, LocalSpaceParticlesMoveWithTheEmitter) {
     run_for(1.0);
     EXPECT_NEAR(p.particles()[0].position.z, 1, 1e-3f);
     p.transform().set_position({0, 10, 0});
-    EXPECT_TRUE((p.to_world().multiply_point(p.particles()[0].position) - Vector3(0, 10, 1)).magnitude() < 1e-3f);
+    EXPECT_TRUE((p.to_world().multiply_point(p.particles()[0].position) - Vector3(0, 10, 1)).magnitude() <
+                1e-3f);
 }
 
 TEST_F(ParticleTest, DirectionsStayInsideTheCone) {

@@ -29,15 +29,18 @@ protected:
     /// Names of the objects the view draws.
     static std::vector<std::string> seen(const RenderScene& rs, const CameraView& v) {
         std::vector<std::string> names;
-        for (std::uint32_t i : v.draws)
-            names.push_back(rs.draws()[i].renderer->name());
+        for (std::uint32_t i : v.draws) {
+            const RendererComponent* r = rs.draws()[i].renderer;
+            names.push_back(r ? r->name() : "(gone)");
+        }
         std::sort(names.begin(), names.end());
         return names;
     }
 
     const CameraView& view_of(const Camera* c) {
         const auto& views = render_scene().views();
-        auto it = std::find_if(views.begin(), views.end(), [&](const CameraView& v) { return v.camera == c; });
+        auto it =
+            std::find_if(views.begin(), views.end(), [&](const CameraView& v) { return v.camera == c; });
         EXPECT_NE(it, views.end());
         return *it;
     }
@@ -51,8 +54,8 @@ using Names = std::vector<std::string>;
 TEST_F(RenderSceneTest, CameraSeesWhatIsInFrontWithinItsLayersAndDistances) {
     cube("ahead", {0, 0, 10});
     cube("behind", {0, 0, -10});
-    cube("far left", {-40, 0, 10});           // outside the 16:9, 90-degree frustum (half width 17.8)
-    cube("edge", {-18.2f, 0, 10});             // its bounding sphere still touches the left plane
+    cube("far left", {-40, 0, 10}); // outside the 16:9, 90-degree frustum (half width 17.8)
+    cube("edge", {-18.2f, 0, 10});  // its bounding sphere still touches the left plane
     cube("hidden layer", {0, 0, 10}, 5);
     cube("near layer 20", {0, 0, 10}, 20);
     cube("far layer 20", {0, 0, 20}, 20);
@@ -87,8 +90,8 @@ TEST_F(RenderSceneTest, DestroyedAndDeactivatedRenderersLeave) {
     MeshRenderer& a = cube("a", {0, 0, 10});
     cube("b", {0, 0, 10});
     GameObject::destroy(a.game_object());
-    step(); // destruction happens at the end of the frame, after it was drawn
-    EXPECT_EQ(seen(render_scene(), view_of(cam)), (Names{"a", "b"}));
+    step(); // destruction comes at the end of the frame, after the drawing; the frame's list forgets it
+    EXPECT_EQ(seen(render_scene(), view_of(cam)), (Names{"(gone)", "b"}));
     step();
     EXPECT_EQ(seen(render_scene(), view_of(cam)), (Names{"b"}));
     GameObject::find("b")->set_active(false);

@@ -35,7 +35,7 @@ protected:
     std::filesystem::path write_png_with_sdl() {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
         const std::uint8_t rows[2][3][4] = {
-            {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},     // top
+            {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},      // top
             {{10, 20, 30, 40}, {200, 100, 50, 0}, {255, 255, 255, 128}}, // bottom
         };
         for (int y = 0; y < 2; ++y)
@@ -125,7 +125,9 @@ TEST_F(TextureTest, BadPicturesAreReportedAndGiveNothing) {
         {"png claiming 100000 x 100000", with_size(100000, 100000), "outside 1..8192"},
         {"png claiming 9000 x 1", with_size(9000, 1), "outside 1..8192"},
         {"png claiming no width", with_size(0, 2), "outside 1..8192"},
-        {"jpeg without a frame", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xD9}, "header is damaged"},
+        {"jpeg without a frame",
+         {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xD9},
+         "header is damaged"},
         {"jpeg claiming 60000 x 60000",
          {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xEA, 0x60, 0xEA, 0x60, 0x03, 0x01, 0x22, 0x00},
          "outside 1..8192"},

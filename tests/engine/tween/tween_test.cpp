@@ -60,7 +60,8 @@ struct Frame {
     float x;
 };
 
-void expect_x_track(TweenTest* /*unused*/, const std::vector<Frame>& rows, const std::function<void()>& step1,
+// Steps frame by frame through `rows`, checking x after each row's frame count.
+void expect_x_track(const std::vector<Frame>& rows, const std::function<void()>& step1,
                     const std::function<float()>& x) {
     int done = 0;
     for (const Frame& row : rows) {
@@ -96,7 +97,8 @@ TEST_F(TweenTest, TimingDelayAndEaseFollowTheTimeline) {
         a.delay = c.delay;
         a.ease = c.ease;
         tween::move_to(go, {8, 0, 0}, a);
-        expect_x_track(this, c.rows, [&] { step(); }, [&] { return x_of(go); });
+        expect_x_track(
+            c.rows, [&] { step(); }, [&] { return x_of(go); });
         EXPECT_EQ(tween::count(go), 0);
     }
 }
@@ -132,7 +134,8 @@ TEST_F(TweenTest, LoopRestartsAndPingPongReturns) {
         a.delay = c.delay;
         a.on_complete = "Done";
         tween::move_to(go, {8, 0, 0}, a);
-        expect_x_track(this, c.rows, [&] { step(); }, [&] { return x_of(go); });
+        expect_x_track(
+            c.rows, [&] { step(); }, [&] { return x_of(go); });
         EXPECT_EQ(tween::count(go), 1);
         EXPECT_TRUE(go.get_component<TweenProbe>()->events.empty()) << "a looping tween never completes";
     }
@@ -173,7 +176,7 @@ TEST_F(TweenTest, OneAxisMoveLeavesTheOtherAxesAlone) {
 TEST_F(TweenTest, RelativeMovesTurnsAndScales) {
     GameObject& turned = make("turned");
     turned.transform().set_rotation(Quaternion::euler(0, 90, 0)); // forward is world right
-    tween::move_by(turned, {0, 0, 4}, linear());                   // own forward
+    tween::move_by(turned, {0, 0, 4}, linear());                  // own forward
     GameObject& added = make("added");
     added.transform().set_rotation(Quaternion::euler(0, 90, 0));
     tween::move_add(added, {0, 0, 4}, linear()); // world forward
@@ -367,6 +370,18 @@ TEST_F(TweenTest, ShakeStaysWithinTheShrinkingAmountAndEndsAtTheStart) {
     step(2);
     EXPECT_EQ(go.transform().position(), Vector3(1, 2, 3));
     EXPECT_EQ(tween::count(go), 0);
+
+    // A punch swings out and settles back exactly where it began.
+    GameObject& punched = make("punched", {1, 2, 3});
+    tween::punch_position(punched, {0, 1, 0}, a);
+    float furthest = 0;
+    for (int i = 0; i < 29; ++i) {
+        step();
+        furthest = std::max(furthest, std::abs(punched.transform().position().y - 2));
+    }
+    EXPECT_GT(furthest, 0.1f);
+    step(2);
+    EXPECT_EQ(punched.transform().position(), Vector3(1, 2, 3));
 }
 
 TEST_F(TweenTest, StopByObjectKindAndNameAndDuration) {

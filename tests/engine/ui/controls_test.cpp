@@ -30,14 +30,14 @@ TEST_F(ControlsTest, BoundCallsPassFixedOrEventArguments) {
         {"Ping", Arg{std::string("ignored")}, {}, "Ping"},
         {"SetInt", Arg{3}, {}, "SetInt 3"},
         {"SetText", Arg{std::string("Continue")}, {}, "SetText Continue"},
-        {"SetFloat", Arg{std::string("0.5")}, {}, "SetFloat 0.5"},  // text converts to the op's type
+        {"SetFloat", Arg{std::string("0.5")}, {}, "SetFloat 0.5"}, // text converts to the op's type
         {"SetFlag", Arg{true}, {}, "SetFlag true"},
-        {"SetFloat", {}, Arg{0.25f}, "SetFloat 0.25"},              // the slider's value
-        {"SetFloat", Arg{1.0f}, Arg{0.25f}, "SetFloat 1"},          // a fixed argument wins
-        {"Ping", {}, Arg{0.25f}, "Ping"},                           // an op without argument
-        {"SetInt", {}, Arg{2}, "SetInt 2"},                         // the drop-down's index
+        {"SetFloat", {}, Arg{0.25f}, "SetFloat 0.25"},     // the slider's value
+        {"SetFloat", Arg{1.0f}, Arg{0.25f}, "SetFloat 1"}, // a fixed argument wins
+        {"Ping", {}, Arg{0.25f}, "Ping"},                  // an op without argument
+        {"SetInt", {}, Arg{2}, "SetInt 2"},                // the drop-down's index
         {"SetText", {}, Arg{2}, "SetText 2"},
-        {"SetInt", {}, {}, "SetInt 0"},                             // nothing given: zero value
+        {"SetInt", {}, {}, "SetInt 0"}, // nothing given: zero value
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.op) + " " + arg_to_text(c.fixed) + " / " + arg_to_text(c.event_value));
@@ -58,7 +58,7 @@ TEST_F(ControlsTest, BadBindingsAreReportedAndSkipped) {
     BoundCall call{gone, "Ping", {}};
     GameObject::destroy(other);
     step();
-    invoke_bound_call(call, {}, "test");  // warned, not bad data
+    invoke_bound_call(call, {}, "test"); // warned, not bad data
     EXPECT_EQ(bad.reports().size(), 2u);
     EXPECT_TRUE(rec->calls.empty());
 }
@@ -97,9 +97,10 @@ TEST_F(ControlsTest, SliderClampsRoundsAndNotifiesOnlyOnChange) {
         EXPECT_EQ(rec->calls.size(), c.event ? 1u : 0u);
     }
     s->set_max_value(10);
-    s->set_whole_numbers(true);  // 0.125 rounds to 0: that is a change
+    s->set_whole_numbers(true); // 0.125 rounds to 0: that is a change
     EXPECT_EQ(s->value(), 0);
-    const Case whole[] = {{2.5f, 2, true}, {3.5f, 4, true}, {3.6f, 4, false}, {12, 10, true}, {9.4f, 9, true}};
+    const Case whole[] = {
+        {2.5f, 2, true}, {3.5f, 4, true}, {3.6f, 4, false}, {12, 10, true}, {9.4f, 9, true}};
     for (const Case& c : whole) {
         SCOPED_TRACE(c.set);
         rec->calls.clear();
@@ -111,7 +112,7 @@ TEST_F(ControlsTest, SliderClampsRoundsAndNotifiesOnlyOnChange) {
     s->set_value_without_notify(5);
     EXPECT_EQ(s->value(), 5);
     EXPECT_FLOAT_EQ(s->normalized_value(), 0.5f);
-    s->set_min_value(6);  // the value follows the range, and says so
+    s->set_min_value(6); // the value follows the range, and says so
     EXPECT_EQ(s->value(), 6);
     EXPECT_EQ(rec->calls, std::vector<std::string>{"SetFloat 6"});
 
@@ -147,7 +148,7 @@ TEST_F(ControlsTest, DropdownClampsShowsTheCaptionAndNotifiesOnChange) {
     d->caption_text = caption;
     d->add_options({"English", "German", "French"});
     EXPECT_EQ(caption->text, "English");
-    std::vector<std::string> seen;  // what the handler reads at the time of the event
+    std::vector<std::string> seen; // what the handler reads at the time of the event
     d->on_value_changed.add_call(rec, "SetInt");
     d->on_value_changed.add_listener([&](int i) { seen.push_back(std::to_string(i) + " " + caption->text); });
     struct Case {
@@ -156,8 +157,8 @@ TEST_F(ControlsTest, DropdownClampsShowsTheCaptionAndNotifiesOnChange) {
         const char* caption;
         bool event;
     };
-    const Case cases[] = {{1, 1, "German", true}, {1, 1, "German", false}, {7, 2, "French", true},
-                          {-3, 0, "English", true}};
+    const Case cases[] = {
+        {1, 1, "German", true}, {1, 1, "German", false}, {7, 2, "French", true}, {-3, 0, "English", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
         size_t before = seen.size();
@@ -182,14 +183,14 @@ TEST_F(ControlsTest, DropdownClampsShowsTheCaptionAndNotifiesOnChange) {
 }
 
 TEST_F(ControlsTest, DropdownOpensOnClickAndClosesOnChoice) {
-    engine->begin_build();  // as a scene builds it: fields in place before it wakes
+    engine->begin_build(); // as a scene builds it: fields in place before it wakes
     GameObject& go = make_box("Languages", canvas, 100, 100, 200, 40);
     GameObject& list = make_box("List", go, 0, -120, 200, 120);
     auto* d = go.add_component<Dropdown>();
     d->list_template = &list;
     d->add_options({"English", "German"});
     engine->end_build();
-    EXPECT_FALSE(list.active_self());  // the list starts hidden
+    EXPECT_FALSE(list.active_self()); // the list starts hidden
     click_at({150, 120});
     EXPECT_TRUE(d->is_expanded());
     EXPECT_TRUE(list.active_self());
@@ -208,7 +209,7 @@ TEST_F(ControlsTest, ToggleFlipsOnClickAndShowsItsMark) {
     click_at({25, 25});
     EXPECT_FALSE(t->is_on());
     EXPECT_FALSE(mark.get_component<Image>()->enabled());
-    t->set_is_on(false);  // no change
+    t->set_is_on(false); // no change
     t->set_is_on_without_notify(true);
     EXPECT_TRUE(mark.get_component<Image>()->enabled());
     EXPECT_EQ(rec->calls, std::vector<std::string>{"SetFlag false"});

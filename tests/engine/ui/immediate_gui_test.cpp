@@ -21,7 +21,7 @@ public:
         gui::set_matrix(matrix);
         gui::box({0, 0, 300, 200});
         if (gui::button({10, 10, 100, 40}, "OK")) ++clicks;
-        if (gui::button({10, 10, 100, 40}, "Under")) ++second_clicks;  // same place, drawn later
+        if (gui::button({10, 10, 100, 40}, "Under")) ++second_clicks; // same place, drawn later
         gui::label({10, 60, 200, 20}, "hello");
     }
 };
@@ -39,7 +39,7 @@ TEST_F(ImmediateGuiTest, ButtonClicksWhenPressedAndReleasedInsideTopLeftCoordina
     struct Case {
         const char* name;
         Matrix4x4 matrix;
-        Vector2 press, release;  // input pixels, origin bottom left (screen height 720)
+        Vector2 press, release; // input pixels, origin bottom left (screen height 720)
         int clicks;
     };
     const Matrix4x4 scale2 = Matrix4x4::scale({2, 2, 1});
@@ -60,14 +60,14 @@ TEST_F(ImmediateGuiTest, ButtonClicksWhenPressedAndReleasedInsideTopLeftCoordina
         src.move_mouse(c.press);
         src.mouse_button_down(0);
         step();
-        EXPECT_EQ(probe->clicks, 0);  // not on the press
+        EXPECT_EQ(probe->clicks, 0); // not on the press
         src.move_mouse(c.release);
         src.mouse_button_up(0);
         step();
         EXPECT_EQ(probe->clicks, c.clicks);
-        EXPECT_EQ(probe->second_clicks, 0);  // one click, one button
+        EXPECT_EQ(probe->second_clicks, 0); // one click, one button
         step();
-        EXPECT_EQ(probe->clicks, c.clicks);  // only in the release frame
+        EXPECT_EQ(probe->clicks, c.clicks); // only in the release frame
     }
 }
 
@@ -78,7 +78,7 @@ TEST_F(ImmediateGuiTest, FirstTouchWorksLikeTheMouse) {
 }
 
 TEST_F(ImmediateGuiTest, DrawListRecordsEachFrameUnderTheMatrixAndColour) {
-    gui_system(*engine).color = Color::black();  // colour persists across frames
+    gui_system(*engine).color = Color::black(); // colour persists across frames
     probe->matrix = Matrix4x4::trs({100, 50, 0}, Quaternion::identity(), {2, 2, 1});
     gui::skin().button.font_size = 24;
     step();
@@ -97,5 +97,5 @@ TEST_F(ImmediateGuiTest, DrawListRecordsEachFrameUnderTheMatrixAndColour) {
     step();
     EXPECT_TRUE(gui::draw_list().empty());
     EXPECT_EQ(gui::color(), Color::black());
-    EXPECT_TRUE(gui::matrix().is_identity());  // reset every frame
+    EXPECT_TRUE(gui::matrix().is_identity()); // reset every frame
 }

@@ -38,21 +38,31 @@ TEST_F(LayoutTest, AnchorsAndPivotsPlaceTheRectangle) {
     struct Case {
         const char* name;
         Layout layout;
-        Rect local;  // relative to the pivot
+        Rect local; // relative to the pivot
         Rect screen;
     };
     // Canvas 1280 x 720 at scale 1: its rectangle is the screen.
     const Case cases[] = {
-        {"centred 200x100", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100}},
-         {-100, -50, 200, 100}, {540, 310, 200, 100}},
+        {"centred 200x100",
+         {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100}},
+         {-100, -50, 200, 100},
+         {540, 310, 200, 100}},
         {"top-right corner, pivot on the corner",
-         {{1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}}, {-100, -50, 100, 50}, {1170, 650, 100, 50}},
-        {"stretched with margins", {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -20}},
-         {-620, -350, 1240, 700}, {20, 10, 1240, 700}},
-        {"bottom strip", {{0, 0}, {1, 0}, {.5f, 0}, {0, 30}, {0, 80}}, {-640, 0, 1280, 80},
+         {{1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}},
+         {-100, -50, 100, 50},
+         {1170, 650, 100, 50}},
+        {"stretched with margins",
+         {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -20}},
+         {-620, -350, 1240, 700},
+         {20, 10, 1240, 700}},
+        {"bottom strip",
+         {{0, 0}, {1, 0}, {.5f, 0}, {0, 30}, {0, 80}},
+         {-640, 0, 1280, 80},
          {0, 30, 1280, 80}},
-        {"pivot bottom-left, offset", {{.5f, .5f}, {.5f, .5f}, {0, 0}, {15, -5}, {40, 30}},
-         {0, 0, 40, 30}, {655, 355, 40, 30}},
+        {"pivot bottom-left, offset",
+         {{.5f, .5f}, {.5f, .5f}, {0, 0}, {15, -5}, {40, 30}},
+         {0, 0, 40, 30},
+         {655, 355, 40, 30}},
     };
     GameObject& canvas = make_canvas("Canvas");
     for (const Case& c : cases) {
@@ -67,7 +77,7 @@ TEST_F(LayoutTest, AnchorsAndPivotsPlaceTheRectangle) {
 TEST_F(LayoutTest, ChildrenLayOutInTheirParentWithItsScale) {
     GameObject& canvas = make_canvas("Canvas");
     GameObject& panel = GameObject::create("Panel", &canvas.transform());
-    place(panel, {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100}});  // (540, 310) 200 x 100
+    place(panel, {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100}}); // (540, 310) 200 x 100
     GameObject& child = GameObject::create("Child", &panel.transform());
     RectTransform& rt = place(child, {{0, 0}, {0, 0}, {0, 0}, {10, 10}, {50, 20}});
     expect_rect(rt.world_rect(), {550, 320, 50, 20});
@@ -86,8 +96,7 @@ TEST_F(LayoutTest, CanvasScalerBlendsWidthAndHeightInLogSpace) {
         float factor;
     };
     const Case cases[] = {
-        {1280, 720, 0.5f, 1},
-        {1920, 1080, 0.5f, 1.5f},
+        {1280, 720, 0.5f, 1},          {1920, 1080, 0.5f, 1.5f},
         {800, 600, 0.5f, 0.7216878f},  // sqrt(0.625 * 0.8333)
         {800, 600, 0, 0.625f},         // width only
         {800, 600, 1, 0.8333333f},     // height only
@@ -115,10 +124,10 @@ TEST_F(LayoutTest, ElementsKeepTheirAnchoredPlaceWhenTheScreenChanges) {
     // The canvas's local rectangle is (-640, -360) .. (640, 360): the pivot sits at (630, 340).
     EXPECT_EQ(corner.transform().local_position(), Vector3(630, 340, 0));
 
-    in.set_screen_size(1920, 1080);  // scale 1.5, same canvas units
+    in.set_screen_size(1920, 1080); // scale 1.5, same canvas units
     expect_rect(rt.world_rect(), {1920 - 15 - 150, 1080 - 30 - 75, 150, 75});
 
-    in.set_screen_size(800, 600);  // scale 0.7216878: the canvas is 1108.51 x 831.38 units
+    in.set_screen_size(800, 600); // scale 0.7216878: the canvas is 1108.51 x 831.38 units
     const float s = 0.7216878f;
     expect_rect(rt.world_rect(), {800 - (10 + 100) * s, 600 - (20 + 50) * s, 100 * s, 50 * s}, 1e-2f);
     EXPECT_NEAR(corner.transform().local_position().x, 400 / s - 10, 1e-2f);
@@ -129,10 +138,10 @@ TEST_F(LayoutTest, MovingTheTransformMovesTheElement) {
     GameObject& canvas = make_canvas("Canvas");
     GameObject& popup = GameObject::create("Popup", &canvas.transform());
     RectTransform& rt = place(popup, {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100}});
-    popup.transform().set_local_position({100, 52.2f, 0});  // as a tween or a script would
+    popup.transform().set_local_position({100, 52.2f, 0}); // as a tween or a script would
     expect_rect(rt.world_rect(), {640, 362.2f, 200, 100});
     EXPECT_EQ(rt.anchored_position(), Vector2(100, 52.2f));
-    EXPECT_FLOAT_EQ(popup.transform().local_position().y, 52.2f);  // written value stays exact
+    EXPECT_FLOAT_EQ(popup.transform().local_position().y, 52.2f); // written value stays exact
 
     rt.set_anchored_position({0, -100});
     EXPECT_EQ(popup.transform().local_position(), Vector3(0, -100, 0));

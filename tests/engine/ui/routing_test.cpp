@@ -22,8 +22,9 @@ protected:
     RoutingTest() {
         menu = &make_canvas("Menu");
         back = &make_box("Back", *menu, 0, 0, 1280, 720);
-        back->add_component<EventTrigger>()->add(EventTriggerType::PointerClick).add_call(rec, "SetText",
-                                                                                          std::string("back"));
+        back->add_component<EventTrigger>()
+            ->add(EventTriggerType::PointerClick)
+            .add_call(rec, "SetText", std::string("back"));
         play = &make_button("Play", *back, {100, 100, 200, 80});
         GameObject& label = GameObject::create("Label", &play->transform());
         RectTransform::of(label).stretch_to_parent();
@@ -48,28 +49,46 @@ TEST_F(RoutingTest, TopmostTargetWins) {
         const char* hit;
     };
     const Case cases[] = {
-        {"plain spot on the button: its label (a child draws over its parent)", [] {}, {120, 120},
+        {"plain spot on the button: its label (a child draws over its parent)",
+         [] {},
+         {120, 120},
          "Menu/Back/Play/Label"},
         {"the higher canvas covers", [] {}, {160, 120}, "Overlay/Cover"},
         {"background", [] {}, {900, 500}, "Menu/Back"},
         {"outside every rectangle of the overlay", [] {}, {1000, 100}, "Menu/Back"},
-        {"lower sort order goes under", [&] { overlay->get_component<Canvas>()->sort_order = -1; }, {160, 120},
+        {"lower sort order goes under",
+         [&] { overlay->get_component<Canvas>()->sort_order = -1; },
+         {160, 120},
          "Menu/Back/Play/Label"},
-        {"equal sort order: later in the hierarchy on top", [&] { overlay->get_component<Canvas>()->sort_order = 0; },
-         {160, 120}, "Overlay/Cover"},
+        {"equal sort order: later in the hierarchy on top",
+         [&] { overlay->get_component<Canvas>()->sort_order = 0; },
+         {160, 120},
+         "Overlay/Cover"},
         {"inactive cover", [&] { cover->set_active(false); }, {160, 120}, "Menu/Back/Play/Label"},
-        {"disabled canvas", [&] { overlay->get_component<Canvas>()->set_enabled(false); }, {160, 120},
+        {"disabled canvas",
+         [&] { overlay->get_component<Canvas>()->set_enabled(false); },
+         {160, 120},
          "Menu/Back/Play/Label"},
-        {"not a raycast target", [&] { cover->get_component<Image>()->raycast_target = false; }, {160, 120},
+        {"not a raycast target",
+         [&] { cover->get_component<Image>()->raycast_target = false; },
+         {160, 120},
          "Menu/Back/Play/Label"},
-        {"disabled graphic", [&] { cover->get_component<Image>()->set_enabled(false); }, {160, 120},
+        {"disabled graphic",
+         [&] { cover->get_component<Image>()->set_enabled(false); },
+         {160, 120},
          "Menu/Back/Play/Label"},
-        {"group lets rays through", [&] { overlay->add_component<CanvasGroup>()->blocks_raycasts = false; },
-         {160, 120}, "Menu/Back/Play/Label"},
-        {"non-interactable group still blocks", [&] { overlay->add_component<CanvasGroup>()->interactable = false; },
-         {160, 120}, "Overlay/Cover"},
+        {"group lets rays through",
+         [&] { overlay->add_component<CanvasGroup>()->blocks_raycasts = false; },
+         {160, 120},
+         "Menu/Back/Play/Label"},
+        {"non-interactable group still blocks",
+         [&] { overlay->add_component<CanvasGroup>()->interactable = false; },
+         {160, 120},
+         "Overlay/Cover"},
         {"a later sibling draws over an earlier one",
-         [&] { make_box("Late", *back, 100, 100, 30, 30); }, {110, 110}, "Menu/Back/Late"},
+         [&] { make_box("Late", *back, 100, 100, 30, 30); },
+         {110, 110},
+         "Menu/Back/Late"},
         {"the whole menu hidden", [&] { menu->set_active(false); }, {120, 120}, ""},
     };
     for (const Case& c : cases) {
@@ -84,7 +103,8 @@ TEST_F(RoutingTest, TopmostTargetWins) {
         oc->sort_order = 1;
         cover->get_component<Image>()->raycast_target = true;
         cover->get_component<Image>()->set_enabled(true);
-        for (CanvasGroup* g : overlay->get_components<CanvasGroup>()) GameObject::destroy(*g);
+        for (CanvasGroup* g : overlay->get_components<CanvasGroup>())
+            GameObject::destroy(*g);
         if (Transform* late = back->transform().find("Late")) GameObject::destroy(late->game_object());
         step();
     }
@@ -125,9 +145,12 @@ TEST_F(RoutingTest, BlockedControlsGetNothing) {
     const Case cases[] = {
         {"clickable", [] {}, {"Ping"}},
         {"not interactable: eaten, the background gets nothing", [&] { play->interactable = false; }, {}},
-        {"inside a non-interactable group", [&] { back->add_component<CanvasGroup>()->interactable = false; }, {}},
+        {"inside a non-interactable group",
+         [&] { back->add_component<CanvasGroup>()->interactable = false; },
+         {}},
         {"disabled button: the click goes on to the handler above",
-         [&] { play->set_enabled(false); }, {"SetText back"}},
+         [&] { play->set_enabled(false); },
+         {"SetText back"}},
         {"hidden button", [&] { play->game_object().set_active(false); }, {"SetText back"}},
         {"hidden page", [&] { menu->get_component<Canvas>()->set_enabled(false); }, {}},
     };
@@ -141,7 +164,8 @@ TEST_F(RoutingTest, BlockedControlsGetNothing) {
         play->set_enabled(true);
         play->game_object().set_active(true);
         menu->get_component<Canvas>()->set_enabled(true);
-        for (CanvasGroup* g : back->get_components<CanvasGroup>()) GameObject::destroy(*g);
+        for (CanvasGroup* g : back->get_components<CanvasGroup>())
+            GameObject::destroy(*g);
         step();
     }
 }
@@ -175,7 +199,7 @@ TEST_F(RoutingTest, TriggerReportsPressAndRelease) {
     src.touch_begin(0, {1050, 150});
     step();
     EXPECT_EQ(rec->calls, std::vector<std::string>{"SetFlag true"});
-    src.touch_move(0, {1300, 150});  // dragged off: the release still goes to the pressed control
+    src.touch_move(0, {1300, 150}); // dragged off: the release still goes to the pressed control
     step(3);
     src.touch_end(0);
     step();
@@ -215,16 +239,16 @@ TEST_F(RoutingTest, SliderFollowsThePointerAlongItsRectangle) {
     }
     src.mouse_button_up(0);
     step();
-    EXPECT_EQ(rec->calls,
-              (std::vector<std::string>{"SetFloat 2", "SetFloat 5", "SetFloat 8", "SetFloat 10", "SetFloat 0"}));
-    src.move_mouse({200, 310});  // not pressed: no change
+    EXPECT_EQ(rec->calls, (std::vector<std::string>{"SetFloat 2", "SetFloat 5", "SetFloat 8", "SetFloat 10",
+                                                    "SetFloat 0"}));
+    src.move_mouse({200, 310}); // not pressed: no change
     step();
     EXPECT_EQ(slider->value(), 0);
 
     slider->direction = SliderDirection::TopToBottom;
     slider->set_whole_numbers(false);
     RectTransform::of(go).size_delta = {20, 200};
-    click_at({110, 450});  // 150 px up a 200 px slider from the top: 1 - 0.75
+    click_at({110, 450}); // 150 px up a 200 px slider from the top: 1 - 0.75
     EXPECT_FLOAT_EQ(slider->value(), 2.5f);
 }
 

@@ -45,7 +45,7 @@ TEST_F(ScriptHelpersTest, OperationTextIsTakenApart) {
         bool ok;
         const char* cls;
         const char* op;
-        const char* arg;  // nullptr: none
+        const char* arg; // nullptr: none
     };
     const Case cases[] = {
         {"Menu_Handler.Btn_PlayClick", true, "Menu_Handler", "Btn_PlayClick", nullptr},
@@ -77,10 +77,11 @@ TEST_F(ScriptHelpersTest, FindsTheControlBoundToAnOperation) {
     // Two Back buttons: the one that can be clicked now.
     EXPECT_EQ(events.find_control_by_operation("Recorder.SetText(Back)"), back);
     EXPECT_EQ(events.find_control_by_operation("Recorder.SetText"), back);
-    EXPECT_EQ(events.find_control_by_operation("Recorder.SetFlag(true)"), fire->get_component<EventTrigger>());
-    EXPECT_EQ(events.find_control_by_operation("Component.Ping"), play);  // by a base class
+    EXPECT_EQ(events.find_control_by_operation("Recorder.SetFlag(true)"),
+              fire->get_component<EventTrigger>());
+    EXPECT_EQ(events.find_control_by_operation("Component.Ping"), play); // by a base class
     page->get_component<Canvas>()->set_enabled(false);
-    EXPECT_EQ(events.find_control_by_operation("Recorder.SetText(Back)"), hidden_back);  // none clickable
+    EXPECT_EQ(events.find_control_by_operation("Recorder.SetText(Back)"), hidden_back); // none clickable
     for (const char* none : {"Recorder.SetText(Forward)", "Recorder.Fly", "Menu_Handler.Ping", "garbage"})
         EXPECT_EQ(events.find_control_by_operation(none), nullptr) << none;
 
@@ -106,7 +107,10 @@ TEST_F(ScriptHelpersTest, ExplainsWhyAControlCannotBeClicked) {
         {"not interactable", [&] { play->interactable = false; }, "not interactable"},
         {"group not interactable", [&] { page->add_component<CanvasGroup>()->interactable = false; },
          "not interactable"},
-        {"moved off screen", [&] { RectTransform::of(play->game_object()).set_anchored_position({1500, 300}); },
+        {"moved off screen",
+         [&] {
+             RectTransform::of(play->game_object()).set_anchored_position({1500, 300});
+         },
          "off screen"},
         {"no raycast target", [&] { play->get_component<Image>()->raycast_target = false; },
          "not a raycast target"},
@@ -126,7 +130,8 @@ TEST_F(ScriptHelpersTest, ExplainsWhyAControlCannotBeClicked) {
         page->get_component<Canvas>()->set_enabled(true);
         play->set_enabled(true);
         play->interactable = true;
-        for (CanvasGroup* g : page->get_components<CanvasGroup>()) GameObject::destroy(*g);
+        for (CanvasGroup* g : page->get_components<CanvasGroup>())
+            GameObject::destroy(*g);
         RectTransform::of(play->game_object()).set_anchored_position({500, 300});
         play->get_component<Image>()->raycast_target = true;
         if (dialog) GameObject::destroy(*dialog);
@@ -135,7 +140,7 @@ TEST_F(ScriptHelpersTest, ExplainsWhyAControlCannotBeClicked) {
     }
     EXPECT_EQ(events.explain_click_blocker(nullptr), "missing");
     EXPECT_EQ(events.explain_click_blocker(fire->get_component<EventTrigger>()), "");
-    EXPECT_EQ(events.explain_click_blocker(rec), "hidden");  // not on any canvas
+    EXPECT_EQ(events.explain_click_blocker(rec), "hidden"); // not on any canvas
 }
 
 TEST_F(ScriptHelpersTest, ClickAndPressThroughTheHelpers) {

@@ -16,8 +16,7 @@ Routine Recorder::Later() {
     calls.push_back("Later");
 }
 
-UiTest::UiTest()
-    : in(input(*engine)), src(in.synthetic()), events(event_system(*engine)) {
+UiTest::UiTest() : in(input(*engine)), src(in.synthetic()), events(event_system(*engine)) {
     rec = GameObject::create("handler").add_component<Recorder>();
 }
 

@@ -248,6 +248,7 @@ private:
         auto shape = std::make_unique<btHeightfieldTerrainShape>(field.width, field.depth, out.heights.data(), lo,
                                                                  hi, 1, false);
         shape->setLocalScaling(btVector3(cx * s.x, s.y, cz * s.z));
+        shape->buildAccelerator(); // for Bullet's own rays (the character's ground probe)
         // Bullet centres the grid on its bounding box; our local origin is the first sample's corner at
         // height 0.
         out.offset = btVector3(0.5f * (field.width - 1) * cx * s.x, 0.5f * (lo + hi) * s.y,
@@ -722,7 +723,7 @@ public:
         // Terrains first: their hit, if any, cuts the ray that Bullet tests the rest with.
         float cut = 1;
         const Body* terrain = nullptr;
-        btVector3 terrain_normal;
+        btVector3 terrain_normal(0, 1, 0);
         for (std::uint32_t slot : terrains_) {
             const Body& b = bodies_[slot];
             float t;
