@@ -348,9 +348,10 @@ void Engine::flush_destroys() {
 // ---- the frame ----------------------------------------------------------------------------------
 
 void Engine::run_phase(Phase p) {
-    for (auto& s : systems_) {
+    // By index: a callback inside a phase may add a system (lazily, on first use).
+    for (size_t i = 0; i < systems_.size(); ++i) {
         try {
-            s->run_phase(p, *this);
+            systems_[i]->run_phase(p, *this);
         } catch (const std::exception& e) {
             report_bad_data("engine system", e.what());
         }

@@ -216,3 +216,27 @@ TEST_F(LifecycleTest, FindSeesActiveObjectsOnly) {
     EXPECT_EQ(GameObject::find_with_tag("Player"), nullptr);
     EXPECT_EQ(object_by_path("Hunter/Gun"), &child); // paths for scripts also see inactive ones
 }
+
+namespace {
+struct LateSystem : EngineSystem {
+    int runs = 0;
+    void run_phase(Phase p, Engine&) override {
+        if (p == Phase::Render) ++runs;
+    }
+};
+// Adds a system from inside a phase, as a lazy system getter called from a callback does.
+struct AddingSystem : EngineSystem {
+    void run_phase(Phase p, Engine& e) override {
+        if (p != Phase::Input || e.system<LateSystem>()) return;
+        for (int i = 0; i < 16; ++i) e.add_system(std::make_unique<EngineSystem>());
+        e.add_system(std::make_unique<LateSystem>());
+    }
+};
+} // namespace
+
+TEST_F(LifecycleTest, SystemsAddedDuringAPhaseJoinSafely) {
+    engine->add_system(std::make_unique<AddingSystem>());
+    step(2);
+    ASSERT_NE(engine->system<LateSystem>(), nullptr);
+    EXPECT_EQ(engine->system<LateSystem>()->runs, 2);
+}

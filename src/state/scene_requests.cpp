@@ -1,0 +1,10 @@
+#include "state/scene_requests.hpp"
+
+#include "engine/scene/scene_manager.hpp"
+#include "scenes/game_scenes.hpp"
+#include "state/loading_manager.hpp"
+
+void request_scene_via_loading(std::string name) {
+    LoadingManager::SceneName = std::move(name);
+    tf::scene_manager().load_scene(scenes::kLoading);
+}
