@@ -7,6 +7,8 @@
 
 #include "app/script_runner.hpp"
 #include "app/world_commands.hpp"
+#include "engine/audio/audio_engine.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/backends/sqlite/sqlite_pref_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -33,6 +35,9 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
     uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     global_random().seed(seed);
     log_info("seed {}", seed);
+
+    // Sound: the device when there is one (a windowed run), the silent clocks otherwise.
+    engine_->add_system(std::make_unique<AudioEngine>(open_audio_device(options_.headless)));
 
     scenes::register_game_scenes(engine_->scenes());
     engine_->scenes().load_scene(0);

@@ -2,13 +2,17 @@
 
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "prefabs/sound_registry_prefab.hpp"
+#include "scenes/loading_scene.hpp"
 #include "state/load_next_scene.hpp"
 
 namespace scenes {
 namespace {
 
-// The start-up scene moves on to the menu after half a second.
+// The start-up scene makes the persistent sound registry and settings, then moves on to the menu
+// after half a second.
 void build_startup(tf::Scene&) {
+    prefabs::build_persistent_sound_objects();
     auto& go = tf::GameObject::create("Startup");
     auto* next = go.add_component<LoadNextScene>();
     next->TimeToLoad = 0.5f;
@@ -25,6 +29,7 @@ void build_menu(tf::Scene&) {
 void register_game_scenes(tf::SceneManager& scenes) {
     scenes.register_scene(kStartup, build_startup);
     scenes.register_scene(kMenu, build_menu);
+    scenes.register_scene(kLoading, build_loading_scene);
 }
 
 } // namespace scenes

@@ -145,10 +145,12 @@ TEST_F(MoveUIBaseTest, FadedTextStartsInvisibleAndEndsExactlyAtItsOpacity) {
     seconds(1);
     EXPECT_EQ(label->color.a, 0.8f);
 
-    m->Reverse(); // 0.8 -> 0 over the whole time, 0.6 s
-    seconds(0.3);
-    EXPECT_NEAR(label->color.a, 0.4f, 1e-5);
-    seconds(0.3);
+    m->Reverse(); // 0.8 -> 0 over the whole time, 0.6 s = 38.4 frames
+    seconds(0.25);
+    EXPECT_NEAR(label->color.a, 0.8f * (1 - 0.25f / 0.6f), 1e-5);
+    step(22); // 38/64 s
+    EXPECT_GT(label->color.a, 0);
+    step(1);
     EXPECT_EQ(label->color.a, 0);
     EXPECT_FLOAT_EQ(label->color.b, 0.25f);
 }

@@ -1,0 +1,16 @@
+#pragma once
+// The loading scene "Loading": a canvas with the background (splash on the run's first load), the
+// "Loading " text, the filled progress bar with its percentage, and the LoadingManager.
+//
+//   build_loading_scene   the scene's builder, registered by register_game_scenes
+
+namespace tf {
+class Scene;
+}
+
+namespace scenes {
+
+/// Builds the objects of "Loading" into the scene being loaded.
+void build_loading_scene(tf::Scene& scene);
+
+} // namespace scenes
