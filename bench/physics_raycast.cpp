@@ -6,7 +6,7 @@
 //                              ClosestRayResultCallback on the same world: the floor our layer adds to
 //   BM_RaycastOverhead/<rays>  both, interleaved batch by batch; counter "ratio" = ours / raw time
 //   BM_PushKinematic200        set_pose on all 200 creatures, then one physics step: a game frame's
-//                              transform push (counter "frame_share" = part of a 60 Hz frame)
+//                              transform push (counter "frame_percent": share of a 60 Hz frame)
 //   BM_SetPose200, BM_StepOnly  the two halves of that
 //
 // Ray sets, from a camera 1.7 units over the terrain at random places: "look" aims anywhere around,
@@ -86,7 +86,11 @@ struct Level {
             bodies.push_back(world->create_body(std::move(d)));
             positions.push_back(Vector3{x, terrain_height(x, z) + 2, z});
         }
-        world->step(0.02f);
+        // A level some seconds into play: the creatures have been moving and the tree has settled.
+        for (int frame = 0; frame < 250; ++frame) {
+            push(frame);
+            world->step(0.02f);
+        }
 
         std::uniform_real_distribution<float> yaw(0, 6.2831853f), pitch(-20 * 0.0174533f, 5 * 0.0174533f);
         std::uniform_int_distribution<int> pick(0, creatures - 1);
@@ -95,7 +99,9 @@ struct Level {
             Vector3 eye{x, terrain_height(x, z) + 1.7f, z};
             float a = yaw(rng), p = pitch(rng);
             look.push_back({eye, {std::cos(p) * std::sin(a), std::sin(p), std::cos(p) * std::cos(a)}});
-            Vector3 target = positions[static_cast<std::size_t>(pick(rng))];
+            Vector3 target;
+            Quaternion heading;
+            world->get_pose(bodies[static_cast<std::size_t>(pick(rng))], target, heading);
             Vector3 to = target - eye;
             if (to.magnitude() < ray_length) aim.push_back({eye, to.normalized()});
         }
@@ -103,6 +109,17 @@ struct Level {
     }
 
     const std::vector<Ray>& rays(int set) const { return set == 0 ? look : aim; }
+
+    /// Moves every creature a little around its place, as their controllers do each frame.
+    void push(int frame) {
+        float t = static_cast<float>(frame) * 0.02f;
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            Vector3 p = positions[i];
+            p.x += 3 * std::sin(t + static_cast<float>(i));
+            p.z += 3 * std::cos(t * 0.7f + static_cast<float>(i));
+            world->set_pose(bodies[i], p, Quaternion::euler(0, t * 30 + static_cast<float>(i), 0));
+        }
+    }
 };
 
 Level& level() {
@@ -117,15 +134,18 @@ const char* set_name(int set) {
 void BM_Raycast(benchmark::State& state) {
     Level& l = level();
     const auto& rays = l.rays(static_cast<int>(state.range(0)));
-    std::size_t i = 0, hits = 0;
+    std::size_t i = 0, hits = 0, creature_hits = 0;
     for (auto _ : state) {
         const Ray& r = rays[i++ & (ray_count - 1)];
         auto hit = l.world->raycast(r.origin, r.direction, ray_length);
         hits += hit.has_value();
+        creature_hits += hit && hit->user != 0;
         benchmark::DoNotOptimize(hit);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
     state.counters["hit_fraction"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["creature_fraction"] =
+        static_cast<double>(creature_hits) / static_cast<double>(state.iterations());
     state.SetLabel(set_name(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_Raycast)->Arg(0)->Arg(1);
@@ -186,35 +206,24 @@ void BM_RaycastOverhead(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastOverhead)->Arg(0)->Arg(1);
 
-/// Moves every creature a little along its heading, as their controllers do each frame.
-void push_all(Level& l, int frame) {
-    float t = static_cast<float>(frame) * 0.02f;
-    for (std::size_t i = 0; i < l.bodies.size(); ++i) {
-        Vector3 p = l.positions[i];
-        p.x += 3 * std::sin(t + static_cast<float>(i));
-        p.z += 3 * std::cos(t * 0.7f + static_cast<float>(i));
-        l.world->set_pose(l.bodies[i], p, Quaternion::euler(0, t * 30 + static_cast<float>(i), 0));
-    }
-}
-
 void BM_PushKinematic200(benchmark::State& state) {
     Level& l = level();
     int frame = 0;
     for (auto _ : state) {
-        push_all(l, frame++);
+        l.push(frame++);
         l.world->step(0.02f);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * creatures);
-    // Seconds per frame × 60: the part of a 60 Hz frame this takes.
-    state.counters["frame_share"] = benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds per frame × 6000: the percentage of a 60 Hz frame this takes.
+    state.counters["frame_percent"] = benchmark::Counter(static_cast<double>(state.iterations()) / 6000.0,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PushKinematic200);
 
 void BM_SetPose200(benchmark::State& state) {
     Level& l = level();
     int frame = 0;
-    for (auto _ : state) push_all(l, frame++);
+    for (auto _ : state) l.push(frame++);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * creatures);
 }
 BENCHMARK(BM_SetPose200);

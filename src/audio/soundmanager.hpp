@@ -11,6 +11,7 @@
 //                                  even) + "%"
 //   on_disable                     stores the slider values
 //   SwitchBtn()                    sound on <-> off: stored, knob, master volume
+//   volume_percent_text(v)         the text a volume slider shows
 //
 // Knob: local x KnobOnX (28.1) when on, TargetPosInDir when off. In the scene "Menu" it slides
 // there (0.2 s, ease-out-sine); elsewhere a switch puts it at (x, 3, 0) at once.

@@ -90,13 +90,14 @@ std::map<std::string, Clip> make_clips() {
     c["Sound_GunUpgrade"] = tf::synth_melody("Sound_GunUpgrade", upgrade, kRate, tf::Waveform::saw, 0.4f);
     c["Sound_Forest"] = tf::synth_noise("Sound_Forest", 2.0f, kRate, 0.3f, 0.2f, 21);
     c["Sound_Desert"] = tf::synth_noise("Sound_Desert", 2.0f, kRate, 0.3f, 0.08f, 22);
-    c["Sound_BeforeFire"] =
-        tf::synth_tone("Sound_BeforeFire", 900, 0.06f, kRate, tf::Waveform::square, 0.5f, {0.002f, 0.04f, 0.f, 0.01f});
+    c["Sound_BeforeFire"] = tf::synth_tone("Sound_BeforeFire", 900, 0.06f, kRate, tf::Waveform::square, 0.5f,
+                                           {0.002f, 0.04f, 0.f, 0.01f});
     c["Sound_AfterFire"] = renamed(tf::synth_shot(kRate, 7), "Sound_AfterFire");
     c["Sound_DinoAttack"] = roar("Sound_DinoAttack", 70, 31);
     c["Sound_DinoWalkGrass"] = footsteps("Sound_DinoWalkGrass", 0.1f, 41);
     c["Sound_DinoWalkMud"] = footsteps("Sound_DinoWalkMud", 0.04f, 42);
-    c["Sound_VehicleMovement"] = tf::synth_tone("Sound_VehicleMovement", 55, 1.0f, kRate, tf::Waveform::saw, 0.4f);
+    c["Sound_VehicleMovement"] =
+        tf::synth_tone("Sound_VehicleMovement", 55, 1.0f, kRate, tf::Waveform::saw, 0.4f);
     c["Sound_Brake"] = tf::synth_noise("Sound_Brake", 0.6f, kRate, 0.5f, 0.7f, 51, {0.01f, 0.3f, 0.3f, 0.1f});
     c["Sound_Carnotaurus"] = roar("Sound_Carnotaurus", 80, 61);
     c["Sound_Para"] = roar("Sound_Para", 140, 62);

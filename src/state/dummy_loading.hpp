@@ -26,5 +26,5 @@ public:
     tf::Ref<tf::GameObject> BG;
     tf::Ref<tf::GameObject> BGSplash;
     std::vector<tf::SpriteRef> LaodingSprites; ///< kept for scene data; not used
-    std::vector<tf::Ref<tf::GameObject>> Bars;  ///< objects with UI images
+    std::vector<tf::Ref<tf::GameObject>> Bars; ///< objects with UI images
 };

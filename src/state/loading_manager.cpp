@@ -65,8 +65,8 @@ tf::Routine LoadingManager::loadLEvelTest() {
     AsyncOp = scenes.load_scene_async(SceneName);
     if (!AsyncOp) co_return;
     AsyncOp->allow_scene_activation = false;
-    std::shared_ptr<tf::AsyncOperation> op = AsyncOp;
-    co_await tf::Until{[op] { return op->is_done(); }};
+    tf::Until loaded{[op = AsyncOp] { return op->is_done(); }};
+    co_await std::move(loaded);
 }
 
 void LoadingManager::update() {

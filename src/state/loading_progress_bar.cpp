@@ -16,8 +16,10 @@ std::string rect_text(const tf::Rect& r) {
 TF_REGISTER(LoadingProgressBar) {
     r.op("SetBasicRect", &LoadingProgressBar::SetBasicRect);
     r.op("SetPercentage", &LoadingProgressBar::SetPercentage);
-    r.getter("_TextureCompleteRect", [](const LoadingProgressBar& b) { return rect_text(b._TextureCompleteRect); });
-    r.getter("_TextureCurrentRect", [](const LoadingProgressBar& b) { return rect_text(b._TextureCurrentRect); });
+    r.getter("_TextureCompleteRect",
+             [](const LoadingProgressBar& b) { return rect_text(b._TextureCompleteRect); });
+    r.getter("_TextureCurrentRect",
+             [](const LoadingProgressBar& b) { return rect_text(b._TextureCurrentRect); });
     r.field("mf_Percentage", &LoadingProgressBar::mf_Percentage);
     r.field("f_PercentageVisible", &LoadingProgressBar::f_PercentageVisible);
     r.field("Is_True", &LoadingProgressBar::Is_True);

@@ -2,8 +2,9 @@
 // ImageSpriteChange: swaps an image's picture from the keyboard (a development aid).
 //
 //   MyImage            the image changed
-//   Sprite1, Sprite2   shown when key A, respectively B, goes down; B is looked at after A, so
-//                      both in one frame leave Sprite2
+//   Sprite1            shown when key A goes down
+//   Sprite2            shown when key B goes down; B is looked at after A, so both in one frame
+//                      leave Sprite2
 
 #include "engine/scene/component.hpp"
 #include "engine/ui/image.hpp"

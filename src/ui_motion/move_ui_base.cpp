@@ -142,7 +142,8 @@ tf::TweenArgs MoveUIBase::tween_args(float duration, float wait) const {
 tf::EaseType MoveUIBase::ease() const {
     if (auto e = tf::ease_type_from_int(effectType)) return *e;
     tf::report_bad_data("MoveUIBase on " + transform().path(),
-                        "effectType " + std::to_string(effectType) + " is not an ease curve (0..32); linear used");
+                        "effectType " + std::to_string(effectType) +
+                            " is not an ease curve (0..32); linear used");
     return tf::EaseType::Linear;
 }
 

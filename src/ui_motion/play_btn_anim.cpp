@@ -33,7 +33,8 @@ void PlayBtnAnim::light(float a0, float a1, float a2) {
     const float alphas[3] = {a0, a1, a2};
     for (size_t i = 0; i < 3; ++i) {
         // A missing arrow or image throws MissingObject, which ends the routine.
-        if (i >= Arrows.size()) tf::throw_missing_object(("PlayBtnAnim.Arrows[" + std::to_string(i) + "]").c_str());
+        if (i >= Arrows.size())
+            tf::throw_missing_object(("PlayBtnAnim.Arrows[" + std::to_string(i) + "]").c_str());
         tf::Ref<tf::Image>(Arrows[i]->get_component<tf::Image>())->color = tf::Color(1, 1, 1, alphas[i]);
     }
 }

@@ -32,8 +32,8 @@ TEST_F(AlphaScriptTest, TextFadesLinearlyAfterItsDelayWhenStarted) {
     step(16); // 0.25 s: the delay is over
     EXPECT_FLOAT_EQ(text->color.a, 0);
     step(16);
-    EXPECT_NEAR(text->color.a, 0.5f - 1 / 128.0f, 1e-5); // start() ran in the first frame
-    step(17);
+    EXPECT_NEAR(text->color.a, 0.5f, 1e-5); // start() made the tween in the first frame
+    step(16);
     EXPECT_EQ(text->color.a, 1);
     EXPECT_EQ(text->color.g, 0.8f);
     EXPECT_TRUE(go.active_self());

@@ -97,10 +97,13 @@ TEST_F(ButtonAnimsTest, ElementsGoneSinceStartArePassedOver) {
     step();
     tf::GameObject::destroy(first->game_object()); // takes its nested child with it
     step();
+    // A dereference of a gone element would be reported (and fail the test).
     anims->CallAllAnims();
     anims->ReverseAll();
     step(10);
     EXPECT_EQ(anims->_buttons.size(), 2u);
+    EXPECT_FALSE(anims->_buttons[0]);
+    EXPECT_FALSE(anims->_buttons[1]);
 }
 
 TEST_F(ButtonAnimsTest, MissingBackdropIsReported) {

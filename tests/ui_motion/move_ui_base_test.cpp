@@ -25,8 +25,10 @@ protected:
         engine->begin_build();
         auto& go = tf::GameObject::create("Element", parent);
         go.transform().set_local_position(local);
-        if (text) label = go.add_component<tf::Text>();
-        else image = go.add_component<tf::Image>();
+        if (text)
+            label = go.add_component<tf::Text>();
+        else
+            image = go.add_component<tf::Image>();
         auto* m = go.add_component<MoveUIBase>();
         setup(*m);
         engine->end_build();
@@ -77,13 +79,12 @@ TEST_F(MoveUIBaseTest, PopUpGrowsFromHalfToItsAuthoredScale) {
         float scale;
     };
     const Row rows[] = {
-        {0, 0, 0, 0.5f},         // in-quad, the default: set to the start at once
-        {0, 0, 0.5, 0.625f},     // 0.5 + 0.5 * 0.5^2
-        {0, 0, 1, 1},            {0, 0, 3, 1},
-        {21, 0, 0.5, 0.75f},     // linear
-        {1, 0, 0.5, 0.875f},     // out-quad: 0.5 + 0.5 * (1 - 0.5^2)
-        {21, 0.5f, 0.25, 0.5f},  // waits at the start during the delay
-        {21, 0.5f, 1, 0.75f},    {21, 0.5f, 1.5, 1},
+        {0, 0, 0, 0.5f},     // in-quad, the default: set to the start at once
+        {0, 0, 0.5, 0.625f}, // 0.5 + 0.5 * 0.5^2
+        {0, 0, 1, 1},           {0, 0, 3, 1},       {21, 0, 0.5, 0.75f}, // linear
+        {1, 0, 0.5, 0.875f},                                             // out-quad: 0.5 + 0.5 * (1 - 0.5^2)
+        {21, 0.5f, 0.25, 0.5f}, // waits at the start during the delay
+        {21, 0.5f, 1, 0.75f},   {21, 0.5f, 1.5, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "ease " << r.ease << " delay " << r.delay << " at " << r.at);
@@ -234,8 +235,8 @@ TEST_F(MoveUIBaseTest, SlideHomeIsReadInWorldSpaceButReachedInTheLocalFrame) {
         },
         false, &panel.transform(), {100, 50, 0});
     tf::Transform& tr = m->transform();
-    EXPECT_FLOAT_EQ(m->_val, 1100);                          // world x
-    EXPECT_EQ(tr.position(), tf::Vector3(800, 50, 0));       // pushed off in world space
+    EXPECT_FLOAT_EQ(m->_val, 1100);                    // world x
+    EXPECT_EQ(tr.position(), tf::Vector3(800, 50, 0)); // pushed off in world space
     m->CallStart();
     seconds(1);
     EXPECT_EQ(tr.local_position(), tf::Vector3(1100, 50, 0)); // the world home used as a local x
@@ -258,7 +259,7 @@ TEST_F(MoveUIBaseTest, CallWithReverseSlidesInThenOutAfterTimePlusOneSecond) {
     seconds(1.5);
     EXPECT_EQ(tr.local_position().x, 100);
     EXPECT_TRUE(m->is_invoking("Reverse"));
-    seconds(1);  // 2.5 s: half-way out
+    seconds(1); // 2.5 s: half-way out
     EXPECT_NEAR(tr.local_position().x, 99.5f, 0.02f);
     seconds(1);
     EXPECT_EQ(tr.local_position().x, 99);
@@ -269,7 +270,7 @@ TEST_F(MoveUIBaseTest, FillRunsFromZeroToItsValueAndBackAfterTheExitDelay) {
         e.Image_Fill = true;
         e._val = 0.75f;
         e.time = 0.5f;
-        e.delay = 5;      // a fill does not wait on entry
+        e.delay = 5; // a fill does not wait on entry
         e.revdelay = 0.25f;
         e.effectType = 21;
     });
@@ -363,9 +364,9 @@ TEST_F(MoveUIBaseTest, ScenesReachOperationsAndFieldsByName) {
     info.find_operation("CallStart")->call(m, {});
     seconds(0.5);
     EXPECT_FLOAT_EQ(m->transform().local_scale().x, 0.75f);
-    for (const char* op : {"Reverse", "Call", "CallWithReverse", "ChangeVal", "TextFade", "SpriteFade",
-                           "OnTextFadeComplete", "OnSpriteFadeComplete", "OnTextFadeReverseComplete",
-                           "OnSpriteFadeReverseComplete"})
+    for (const char* op :
+         {"Reverse", "Call", "CallWithReverse", "ChangeVal", "TextFade", "SpriteFade", "OnTextFadeComplete",
+          "OnSpriteFadeComplete", "OnTextFadeReverseComplete", "OnSpriteFadeReverseComplete"})
         EXPECT_NE(info.find_operation(op), nullptr) << op;
     // The tween callbacks by message, as the tweens send them.
     m->game_object().send_message("SpriteFade", 0.25f);
@@ -398,7 +399,7 @@ TEST_F(MoveUIBaseTest, FadedTextWithoutATextIsReportedNotCrashing) {
     engine->end_build();
     EXPECT_FALSE(bad.reports().empty());
     EXPECT_THROW(m->CallStart(), tf::MissingObject); // stops at the fade: the text is missing
-    m->game_object().send_message("CallStart"); // from the scene: reported, the game goes on
+    m->game_object().send_message("CallStart");      // from the scene: reported, the game goes on
     step(70);
 }
 

@@ -67,14 +67,16 @@ Quaternion Quaternion::angle_axis(float degrees, Vector3 axis) {
 }
 
 Quaternion Quaternion::euler(float x, float y, float z) {
-    // Rotations about z, then x, then y: q = qy * qx * qz, expanded in double precision.
-    double hx = x * kDeg2Rad * 0.5, hy = y * kDeg2Rad * 0.5, hz = z * kDeg2Rad * 0.5;
-    double sx = std::sin(hx), cx = std::cos(hx);
-    double sy = std::sin(hy), cy = std::cos(hy);
-    double sz = std::sin(hz), cz = std::cos(hz);
+    // Rotations about z, then x, then y: q = qy * qx * qz. Float is plenty here and this runs for
+    // every tweened or animated rotation.
+    constexpr float half = static_cast<float>(kDeg2Rad * 0.5);
+    float hx = x * half, hy = y * half, hz = z * half;
+    float sx = std::sin(hx), cx = std::cos(hx);
+    float sy = std::sin(hy), cy = std::cos(hy);
+    float sz = std::sin(hz), cz = std::cos(hz);
     // qy * qx = (cy*sx, sy*cx, -sy*sx, cy*cx); then times qz = (0, 0, sz, cz).
-    double ax = cy * sx, ay = sy * cx, az = -sy * sx, aw = cy * cx;
-    return to_float({ax * cz + ay * sz, ay * cz - ax * sz, aw * sz + az * cz, aw * cz - az * sz});
+    float ax = cy * sx, ay = sy * cx, az = -sy * sx, aw = cy * cx;
+    return {ax * cz + ay * sz, ay * cz - ax * sz, aw * sz + az * cz, aw * cz - az * sz};
 }
 
 Quaternion Quaternion::euler(Vector3 degrees) {
@@ -186,7 +188,10 @@ Quaternion Quaternion::inverse(Quaternion q) {
 }
 
 Quaternion Quaternion::normalized() const {
-    return to_float(unit(to_double(*this)));
+    float n = std::sqrt(x * x + y * y + z * z + w * w);
+    if (!(n >= 1e-5f)) return identity();
+    if (std::fabs(n - 1.0f) < 1e-7f) return *this;
+    return {x / n, y / n, z / n, w / n};
 }
 
 Vector3 Quaternion::euler_angles() const {

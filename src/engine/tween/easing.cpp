@@ -39,13 +39,13 @@ float in_elastic(float c, float t) {
     if (t == 0.0f) return 0.0f;
     if (t == 1.0f) return c;
     t -= 1.0f;
-    return -(c * std::pow(2.0f, 10.0f * t) * std::sin((t - elastic_shift) * (2.0f * pi) / elastic_period));
+    return -(c * std::exp2(10.0f * t) * std::sin((t - elastic_shift) * (2.0f * pi) / elastic_period));
 }
 
 float out_elastic(float c, float t) {
     if (t == 0.0f) return 0.0f;
     if (t == 1.0f) return c;
-    return c * std::pow(2.0f, -10.0f * t) * std::sin((t - elastic_shift) * (2.0f * pi) / elastic_period) + c;
+    return c * std::exp2(-10.0f * t) * std::sin((t - elastic_shift) * (2.0f * pi) / elastic_period) + c;
 }
 
 float in_out_elastic(float c, float t) {
@@ -55,11 +55,10 @@ float in_out_elastic(float c, float t) {
     if (t < 1.0f) {
         t -= 1.0f;
         return -0.5f *
-               (c * std::pow(2.0f, 10.0f * t) * std::sin((t - elastic_shift) * (2.0f * pi) / elastic_period));
+               (c * std::exp2(10.0f * t) * std::sin((t - elastic_shift) * (2.0f * pi) / elastic_period));
     }
     t -= 1.0f;
-    return c * std::pow(2.0f, -10.0f * t) * std::sin((t - elastic_shift) * (2.0f * pi) / elastic_period) *
-               0.5f +
+    return c * std::exp2(-10.0f * t) * std::sin((t - elastic_shift) * (2.0f * pi) / elastic_period) * 0.5f +
            c;
 }
 
@@ -69,7 +68,7 @@ float punch(float amplitude, float t) {
     if (t == 0.0f || t == 1.0f) return 0.0f;
     constexpr float period = 0.3f;
     const float s = period / (2.0f * pi) * std::asin(0.0f);
-    return amplitude * std::pow(2.0f, -10.0f * t) * std::sin((t - s) * (2.0f * pi) / period);
+    return amplitude * std::exp2(-10.0f * t) * std::sin((t - s) * (2.0f * pi) / period);
 }
 
 float spring(float t) {
@@ -132,17 +131,17 @@ float eased_change(EaseType type, float c, float t) {
     // return the exact end values at t = 0 and t = 1 so a finished tween lands on its target.
     case EaseType::InExpo:
         if (t == 0.0f) return 0.0f;
-        return c * std::pow(2.0f, 10.0f * (t - 1.0f));
+        return c * std::exp2(10.0f * (t - 1.0f));
     case EaseType::OutExpo:
         if (t == 1.0f) return c;
-        return c * (-std::pow(2.0f, -10.0f * t) + 1.0f);
+        return c * (-std::exp2(-10.0f * t) + 1.0f);
     case EaseType::InOutExpo:
         if (t == 0.0f) return 0.0f;
         if (t == 1.0f) return c;
         t *= 2.0f;
-        if (t < 1.0f) return c / 2.0f * std::pow(2.0f, 10.0f * (t - 1.0f));
+        if (t < 1.0f) return c / 2.0f * std::exp2(10.0f * (t - 1.0f));
         t -= 1.0f;
-        return c / 2.0f * (-std::pow(2.0f, -10.0f * t) + 2.0f);
+        return c / 2.0f * (-std::exp2(-10.0f * t) + 2.0f);
     case EaseType::InCirc:
         return -c * (std::sqrt(1.0f - t * t) - 1.0f);
     case EaseType::OutCirc:

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
+
+#include "engine/backends/bullet/bullet_ray_query.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/physics/height_field_ray.hpp"
@@ -316,80 +317,25 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
-/// Bullet's default ray cast against convex shapes is millimetres and degrees off on round shapes; its
-/// GJK cast is exact on those but rounds box edges by the collision margin. Each shape gets the one
-/// that is exact for it (the flags are read per body, right after this filter passed it).
-/// Height fields are left out: our own walk has done them before Bullet's ray test starts.
-bool pick_ray_cast(const btCollisionObject* object, unsigned& flags) {
-    int type = object->getCollisionShape()->getShapeType();
-    flags = type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE
-                ? unsigned(btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest)
-                : unsigned(btTriangleRaycastCallback::kF_None);
-    return type != TERRAIN_SHAPE_PROXYTYPE;
+/// What a character's sweeps and probes collide with: solid static and kinematic bodies in its mask.
+bullet::RayFilter character_filter(const btCollisionObject* self, std::uint32_t mask) {
+    bullet::RayFilter f;
+    f.layer_mask = mask;
+    f.solid_static_only = true;
+    f.ignore = self;
+    return f;
 }
 
-/// Nearest hit by layer mask, triggers optional.
-struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
-        : ClosestRayResultCallback(from, to), hit_triggers(triggers) {
-        m_collisionFilterGroup = -1;
-        m_collisionFilterMask = static_cast<int>(mask);
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0) return false;
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!hit_triggers && !object->hasContactResponse()) return false;
-        return pick_ray_cast(object, const_cast<unsigned&>(m_flags));
-    }
-    bool hit_triggers;
-};
-
-/// Nearest hit on every body along the ray.
-struct AllRays final : btCollisionWorld::RayResultCallback {
-    struct Hit {
-        const btCollisionObject* object;
-        btScalar fraction;
-        btVector3 normal;
-    };
-    AllRays(std::uint32_t mask, bool triggers) : hit_triggers(triggers) {
-        m_collisionFilterGroup = -1;
-        m_collisionFilterMask = static_cast<int>(mask);
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0) return false;
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!hit_triggers && !object->hasContactResponse()) return false;
-        return pick_ray_cast(object, const_cast<unsigned&>(m_flags));
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-        const btCollisionObject* object = r.m_collisionObject;
-        btVector3 normal = normal_in_world ? r.m_hitNormalLocal
-                                           : object->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        m_collisionObject = object;
-        for (Hit& h : hits) {
-            if (h.object != object) continue;
-            if (r.m_hitFraction < h.fraction) h = {object, r.m_hitFraction, normal};
-            return m_closestHitFraction;
-        }
-        hits.push_back({object, r.m_hitFraction, normal});
-        return m_closestHitFraction;
-    }
-    bool hit_triggers;
-    std::vector<Hit> hits;
-};
-
-/// What a character's sweeps and probes collide with: solid static and kinematic bodies in its mask.
-bool character_blocks(const btBroadphaseProxy* proxy, const btCollisionObject* self, std::uint32_t mask) {
-    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object == self) return false;
-    if (!object->hasContactResponse() || !object->isStaticOrKinematicObject()) return false;
-    return (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
+bool accepts(const bullet::RayFilter& filter, const btBroadphaseProxy* proxy) {
+    return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                          proxy->m_collisionFilterGroup);
 }
 
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self_, std::uint32_t mask_)
-        : ClosestConvexResultCallback(from, to), self(self_), mask(mask_), direction((to - from).normalized()) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return character_blocks(proxy, self, mask); }
+    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, std::uint32_t mask)
+        : ClosestConvexResultCallback(from, to), filter(character_filter(self, mask)),
+          direction((to - from).normalized()) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return accepts(filter, proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
         btVector3 normal = normal_in_world ? r.m_hitNormalLocal
                                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -397,24 +343,15 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
         if (normal.dot(direction) > btScalar(-1e-4)) return btScalar(1);
         return ClosestConvexResultCallback::addSingleResult(r, normal_in_world);
     }
-    const btCollisionObject* self;
-    std::uint32_t mask;
+    bullet::RayFilter filter;
     btVector3 direction;
-};
-
-struct GroundRay final : btCollisionWorld::ClosestRayResultCallback {
-    GroundRay(const btVector3& from, const btVector3& to, const btCollisionObject* self_, std::uint32_t mask_)
-        : ClosestRayResultCallback(from, to), self(self_), mask(mask_) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return character_blocks(proxy, self, mask); }
-    const btCollisionObject* self;
-    std::uint32_t mask;
 };
 
 /// The deepest penetration of the probe, and the direction that pushes it out.
 struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
-    PenetrationCallback(const btCollisionObject* probe_, const btCollisionObject* self_, std::uint32_t mask_)
-        : probe(probe_), self(self_), mask(mask_) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return character_blocks(proxy, self, mask); }
+    PenetrationCallback(const btCollisionObject* probe_, const btCollisionObject* self, std::uint32_t mask)
+        : probe(probe_), filter(character_filter(self, mask)) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return accepts(filter, proxy); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
         btScalar d = cp.getDistance();
@@ -425,8 +362,7 @@ struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
         return 0;
     }
     const btCollisionObject* probe;
-    const btCollisionObject* self;
-    std::uint32_t mask;
+    bullet::RayFilter filter;
     btScalar deepest = 0;
     btVector3 push{0, 0, 0};
 };
@@ -720,30 +656,12 @@ public:
         btVector3 from, to;
         float length;
         if (layer_mask == 0 || !ray_ends(origin, direction, max_distance, from, to, length)) return std::nullopt;
-        // Terrains first: their hit, if any, cuts the ray that Bullet tests the rest with.
-        float cut = 1;
-        const Body* terrain = nullptr;
-        btVector3 terrain_normal(0, 1, 0);
-        for (std::uint32_t slot : terrains_) {
-            const Body& b = bodies_[slot];
-            float t;
-            btVector3 normal;
-            if (terrain_visible(b, layer_mask, hit_triggers) && terrain_ray(b, from, to, cut, t, normal)) {
-                cut = t;
-                terrain = &b;
-                terrain_normal = normal;
-            }
-        }
-        btVector3 end = terrain ? from.lerp(to, cut) : to;
-        if (cut > 1e-7f) {
-            ClosestRay cb(from, end, layer_mask, hit_triggers);
-            world_.rayTest(from, end, cb);
-            if (cb.hasHit())
-                return make_hit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
-                                cb.m_closestHitFraction * cut * length);
-        }
-        if (!terrain) return std::nullopt;
-        return make_hit(terrain->object.get(), end, terrain_normal, cut * length);
+        bullet::RayFilter filter;
+        filter.layer_mask = layer_mask;
+        filter.hit_triggers = hit_triggers;
+        bullet::RayHit hit = nearest(from, to, filter);
+        if (!hit.object) return std::nullopt;
+        return make_hit(hit.object, from.lerp(to, hit.fraction), hit.normal, hit.fraction * length);
     }
 
     std::vector<RaycastHit> raycast_all(Vector3 origin, Vector3 direction, float max_distance,
@@ -752,20 +670,18 @@ public:
         btVector3 from, to;
         float length;
         if (layer_mask == 0 || !ray_ends(origin, direction, max_distance, from, to, length)) return out;
-        AllRays cb(layer_mask, hit_triggers);
-        world_.rayTest(from, to, cb);
-        out.reserve(cb.hits.size() + terrains_.size());
-        for (const AllRays::Hit& h : cb.hits) {
-            btVector3 point = from.lerp(to, h.fraction);
-            out.push_back(make_hit(h.object, point, h.normal, h.fraction * length));
-        }
+        bullet::RayFilter filter;
+        filter.layer_mask = layer_mask;
+        filter.hit_triggers = hit_triggers;
+        std::vector<bullet::RayHit> hits;
+        bullet::all_hits(broadphase_, from, to, filter, hits);
         for (std::uint32_t slot : terrains_) {
-            const Body& b = bodies_[slot];
-            float t;
-            btVector3 normal;
-            if (terrain_visible(b, layer_mask, hit_triggers) && terrain_ray(b, from, to, 1, t, normal))
-                out.push_back(make_hit(b.object.get(), from.lerp(to, t), normal, t * length));
+            bullet::RayHit h;
+            if (terrain_ray(bodies_[slot], from, to, 1, filter, h)) hits.push_back(h);
         }
+        out.reserve(hits.size());
+        for (const bullet::RayHit& h : hits)
+            out.push_back(make_hit(h.object, from.lerp(to, h.fraction), h.normal, h.fraction * length));
         std::sort(out.begin(), out.end(),
                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
         return out;
@@ -1101,19 +1017,36 @@ private:
         return hit;
     }
 
-    static bool terrain_visible(const Body& b, std::uint32_t layer_mask, bool hit_triggers) {
-        return b.in_world && (layer_mask & (1u << b.layer)) != 0 && (hit_triggers || !b.trigger);
+    /// The nearest hit of from..to: terrains first (our own walk, which stops at the first cell hit),
+    /// then everything else through the broadphase along the ray cut at the terrain hit.
+    bullet::RayHit nearest(const btVector3& from, const btVector3& to, const bullet::RayFilter& filter) const {
+        bullet::RayHit best;
+        for (std::uint32_t slot : terrains_) {
+            bullet::RayHit h;
+            if (terrain_ray(bodies_[slot], from, to, best.fraction, filter, h)) best = h;
+        }
+        btVector3 end = best.object ? from.lerp(to, best.fraction) : to;
+        if (best.fraction > btScalar(1e-7)) {
+            bullet::RayHit h = bullet::nearest_hit(broadphase_, from, end, filter);
+            if (h.object) {
+                h.fraction *= best.fraction;
+                best = h;
+            }
+        }
+        return best;
     }
 
-    /// The nearest hit of from..to (fraction below max_fraction) on a height field body, normal in world axes.
-    static bool terrain_ray(const Body& b, const btVector3& from, const btVector3& to, float max_fraction,
-                            float& fraction, btVector3& normal) {
+    /// The nearest hit of from..to below max_fraction on a height field body.
+    static bool terrain_ray(const Body& b, const btVector3& from, const btVector3& to, btScalar max_fraction,
+                            const bullet::RayFilter& filter, bullet::RayHit& hit) {
+        if (!b.in_world || !filter.accepts(b.object.get(), layer_group(b.layer))) return false;
         const btTransform& t = b.object->getWorldTransform();
         btVector3 a = t.invXform(from) + b.shape.grid_shift;
         btVector3 z = t.invXform(to) + b.shape.grid_shift;
+        float fraction;
         Vector3 n;
         if (!b.shape.grid->raycast(from_bt(a), from_bt(z - a), max_fraction, fraction, n)) return false;
-        normal = t.getBasis() * to_bt(n);
+        hit = {b.object.get(), fraction, t.getBasis() * to_bt(n)};
         return true;
     }
 
@@ -1210,10 +1143,9 @@ private:
         if (outward.length2() > btScalar(1e-12)) outward.normalize();
         btVector3 from = point + outward * ground_probe_nudge + btVector3(0, ground_probe_height, 0);
         btVector3 to = from - btVector3(0, 2 * ground_probe_height, 0);
-        GroundRay ray(from, to, b.object.get(), c.mask);
-        world_.rayTest(from, to, ray);
-        if (!ray.hasHit() || ray.m_hitNormalWorld.normalized().y() < c.slope_cos) return false;
-        ground_y = ray.m_hitPointWorld.y();
+        bullet::RayHit ray = nearest(from, to, character_filter(b.object.get(), c.mask));
+        if (!ray.object || ray.normal.y() < c.slope_cos) return false;
+        ground_y = from.lerp(to, ray.fraction).y();
         return true;
     }
 
@@ -1304,7 +1236,8 @@ private:
     // Declaration order is construction order: the world needs the others.
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_{&config_};
-    btDbvtBroadphase broadphase_;
+    // Mutable: Bullet's ray walk keeps its traversal stack in the broadphase.
+    mutable btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     PairFilter filter_;

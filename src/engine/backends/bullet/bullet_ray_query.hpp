@@ -1,0 +1,49 @@
+#pragma once
+// Ray queries over a Bullet broadphase, for the Bullet physics world.
+//
+//   RayFilter     which collision objects a ray sees (layer mask, triggers, one object left out, solid
+//                 static and kinematic bodies only)
+//   RayHit        object, fraction along the ray, unit normal facing the ray's origin
+//   nearest_hit   the nearest hit
+//   all_hits      the nearest hit on every object the ray meets
+//
+// Boxes, spheres and capsules get exact analytic tests (Bullet's convex ray casts are off by
+// centimetres on long rays, and some report a hit at the origin from inside a shape); meshes and hulls
+// go through Bullet's own per-object test. Height fields are skipped: the world walks those itself
+// (HeightGrid) before it asks for the rest. A ray that starts inside a primitive does not hit it.
+
+#include <cstdint>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+namespace tf::bullet {
+
+struct RayFilter {
+    std::uint32_t layer_mask = 0xFFFFFFFFu; ///< against the broadphase group, 1 << layer
+    bool hit_triggers = false;
+    bool solid_static_only = false; ///< only static and kinematic bodies with contact response
+    const btCollisionObject* ignore = nullptr;
+
+    bool accepts(const btCollisionObject* object, int group) const {
+        if ((static_cast<std::uint32_t>(group) & layer_mask) == 0 || object == ignore) return false;
+        if (solid_static_only) return object->hasContactResponse() && object->isStaticOrKinematicObject();
+        return hit_triggers || object->hasContactResponse();
+    }
+};
+
+struct RayHit {
+    const btCollisionObject* object = nullptr;
+    btScalar fraction = 1;
+    btVector3 normal{0, 1, 0};
+};
+
+/// The nearest hit of from..to (object is null when there is none).
+RayHit nearest_hit(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
+                   const RayFilter& filter);
+
+/// Appends the nearest hit on each object along from..to, in no particular order.
+void all_hits(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to, const RayFilter& filter,
+              std::vector<RayHit>& out);
+
+} // namespace tf::bullet
