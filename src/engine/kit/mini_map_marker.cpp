@@ -11,7 +11,8 @@ TF_REGISTER(MiniMapMarker) {
     r.field("color", &MiniMapMarker::color);
     r.field("size", &MiniMapMarker::size);
     r.field("clamp_to_edge", &MiniMapMarker::clamp_to_edge);
-    r.getter("picture", [](const MiniMapMarker& m) { return m.picture ? m.picture->name : std::string("null"); });
+    r.getter("picture",
+             [](const MiniMapMarker& m) { return m.picture ? m.picture->name : std::string("null"); });
 }
 
 void MiniMapMarker::on_enable() {

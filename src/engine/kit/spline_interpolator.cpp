@@ -9,7 +9,8 @@ namespace tf {
 
 TF_REGISTER(SplineInterpolator) {
     r.field("face_along_path", &SplineInterpolator::face_along_path);
-    r.getter("point_count", [](const SplineInterpolator& s) { return static_cast<int>(s.curve().points.size()); });
+    r.getter("point_count",
+             [](const SplineInterpolator& s) { return static_cast<int>(s.curve().points.size()); });
 }
 
 Vector3 catmull_rom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {

@@ -81,7 +81,7 @@ TEST_F(SplineTest, WrapModesAfterTheEnd) {
         Vector3 expected;
     } cases[] = {
         {SplineWrapMode::Once, false, 2.5f, {10, 0, 0}},
-        {SplineWrapMode::Loop, false, 2.5f, {2.5f, 0, 0}},  // jumped back and rode 0.5 s again
+        {SplineWrapMode::Loop, false, 2.5f, {2.5f, 0, 0}}, // jumped back and rode 0.5 s again
         {SplineWrapMode::Loop, false, 4.0f, {0, 0, 0}},
         {SplineWrapMode::PingPong, false, 2.5f, {7.5f, 0, 0}}, // on the way back
         {SplineWrapMode::PingPong, false, 4.0f, {0, 0, 0}},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "physics_fixture.hpp"
@@ -152,12 +153,49 @@ TEST_F(Raycast, CenterAndScaleMoveTheShapeNotThePose) {
     EXPECT_NEAR(world->raycast({0, 0, 0}, {0, 0, 1}, 100)->distance, 9.5f, 1e-3f);
 }
 
+TEST_F(Raycast, LongRaysStayExact) {
+    // A sniper's range: hits hundreds of units away keep millimetres.
+    box({0, 0, 400}, {1, 1, 1});
+    auto b = world->raycast({0, 0, 0}, {0.5f, 0.5f, 399}, 1000);
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(near(b->point, {0.5f, 0.5f, 399}, 1e-3f));
+    EXPECT_NEAR(b->distance, std::sqrt(0.5f + 399.0f * 399.0f), 1e-3f);
+    EXPECT_TRUE(near(b->normal, {0, 0, -1}, 1e-5f));
+
+    sphere({0, 0, 300}, 1);
+    auto s = world->raycast({0.6f, 0, 0}, {0, 0, 1}, 1000);
+    ASSERT_TRUE(s);
+    EXPECT_NEAR(s->distance, 300 - 0.8f, 1e-3f);
+    EXPECT_TRUE(near(s->normal, {0.6f, 0, -0.8f}, 1e-4f));
+
+    // Capsule along y (radius 0.5, height 3): its upper cap's centre is at y = 1; the ray passes 0.3
+    // to the side and 0.2 above it.
+    BodyDesc capsule;
+    capsule.shape.geometry = CapsuleShape{0.5f, 3, 1};
+    capsule.position = {0, 0, 250};
+    world->create_body(capsule);
+    auto c = world->raycast({0.3f, 1.2f, 0}, {0, 0, 1}, 1000);
+    ASSERT_TRUE(c);
+    float dz = std::sqrt(0.25f - 0.13f);
+    EXPECT_NEAR(c->distance, 250 - dz, 1e-3f);
+    EXPECT_TRUE(near(c->normal, Vector3(0.3f, 0.2f, -dz) / 0.5f, 1e-3f));
+    EXPECT_NEAR(world->raycast({0.45f, 0, 0}, {0, 0, 1}, 1000)->distance, 250 - std::sqrt(0.25f - 0.2025f), 1e-3f);
+    EXPECT_FALSE(world->raycast({0.3f, 1.45f, 0}, {0, 0, 1}, 1000));
+}
+
 TEST_F(Raycast, RayStartingInsideAShapeDoesNotHitIt) {
     box({0, 0, 0}, {1, 1, 1});
-    BodyId beyond = box({0, 0, 10}, {1, 1, 1});
-    auto hit = world->raycast({0, 0, 0}, {0, 0, 1}, 100);
-    ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->body, beyond);
+    sphere({0, 5, 0}, 1);
+    BodyDesc capsule;
+    capsule.shape.geometry = CapsuleShape{0.5f, 3, 0};
+    capsule.position = {0, -5, 0};
+    world->create_body(capsule);
+    BodyId beyond = box({0, 0, 10}, {10, 10, 1});
+    for (Vector3 origin : {Vector3{0, 0, 0}, Vector3{0, 5.5f, 0}, Vector3{1.2f, -5, 0}}) {
+        auto hit = world->raycast(origin, {0, 0, 1}, 100);
+        ASSERT_TRUE(hit) << origin;
+        EXPECT_EQ(hit->body, beyond) << origin;
+    }
 }
 
 // Height fields: 5 x 5 samples, the body placed at (10, 0, 10).
@@ -222,6 +260,57 @@ TEST_F(HeightFieldRay, SinglePeakAtItsSample) {
     field(samples([](int i, int k) { return i == 2 && k == 2 ? 4.0f : 0.0f; }), 1, 1);
     EXPECT_NEAR(world->raycast({12, 10, 12}, {0, -1, 0}, 100)->point.y, 4, 1e-3f);
     EXPECT_NEAR(world->raycast({10.5f, 10, 10.5f}, {0, -1, 0}, 100)->point.y, 0, 1e-3f);
+}
+
+TEST_F(HeightFieldRay, RandomRaysMeetTheSurfaceWhereItIs) {
+    // A bumpy 33 x 33 field with cells of 1.5; rays from above at random places and slopes. The hit
+    // must be the first point where the ray goes under the surface of the documented triangles, found
+    // here by stepping along the ray.
+    constexpr int n = 33;
+    constexpr float cell = 1.5f;
+    auto sample = [](int i, int k) { return 3 * std::sin(0.7f * i) * std::cos(0.5f * k) + static_cast<float>((i * k) % 7) * 0.3f; };
+    HeightFieldShape hf;
+    hf.width = hf.depth = n;
+    hf.cell_x = hf.cell_z = cell;
+    for (int k = 0; k < n; ++k)
+        for (int i = 0; i < n; ++i) hf.heights.push_back(sample(i, k));
+    BodyDesc d;
+    d.shape.geometry = hf;
+    d.position = {-20, 1, -20};
+    world->create_body(d);
+    auto surface = [&](float x, float z) {
+        float gx = (x + 20) / cell, gz = (z + 20) / cell;
+        int i = static_cast<int>(gx), k = static_cast<int>(gz);
+        float u = gx - i, v = gz - k;
+        if (u + v <= 1) return 1 + sample(i, k) + u * (sample(i + 1, k) - sample(i, k)) + v * (sample(i, k + 1) - sample(i, k));
+        return 1 + sample(i + 1, k + 1) + (1 - u) * (sample(i, k + 1) - sample(i + 1, k + 1)) +
+               (1 - v) * (sample(i + 1, k) - sample(i + 1, k + 1));
+    };
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> place(-18, 26), angle(0, 6.2831853f), dip(0.05f, 1.2f);
+    int hits = 0;
+    for (int r = 0; r < 60; ++r) {
+        Vector3 origin{place(rng), 8, place(rng)};
+        float a = angle(rng), p = dip(rng);
+        Vector3 dir{std::cos(p) * std::sin(a), -std::sin(p), std::cos(p) * std::cos(a)};
+        float expected = -1;
+        for (float t = 0; t < 60; t += 0.002f) {
+            Vector3 q = origin + dir * t;
+            if (q.x < -20 || q.x > 28 || q.z < -20 || q.z > 28) break;
+            if (q.y <= surface(q.x, q.z)) {
+                expected = t;
+                break;
+            }
+        }
+        auto hit = world->raycast(origin, dir, 60);
+        ASSERT_EQ(hit.has_value(), expected >= 0) << "ray " << r;
+        if (!hit) continue;
+        ++hits;
+        EXPECT_NEAR(hit->distance, expected, 0.005f) << "ray " << r;
+        EXPECT_NEAR(hit->point.y, surface(hit->point.x, hit->point.z), 1e-3f) << "ray " << r;
+        EXPECT_GT(hit->normal.y, 0) << "ray " << r;
+    }
+    EXPECT_GT(hits, 40);
 }
 
 TEST_F(HeightFieldRay, WrongSampleCountIsReportedAndFilled) {

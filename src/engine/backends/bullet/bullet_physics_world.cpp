@@ -394,8 +394,10 @@ public:
     BulletPhysicsWorld() {
         broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
         // Only awake bodies get their bounding boxes refreshed each step; everything we move by
-        // hand is refreshed at once.
+        // hand is refreshed at once. New pairs are searched for once in the step rather than at every
+        // move (queries read the tree, never the pairs).
         world_.setForceUpdateAllAabbs(false);
+        broadphase_.m_deferedcollide = true;
         world_.setGravity(to_bt(gravity_));
     }
 
