@@ -228,7 +228,8 @@ struct LateSystem : EngineSystem {
 struct AddingSystem : EngineSystem {
     void run_phase(Phase p, Engine& e) override {
         if (p != Phase::Input || e.system<LateSystem>()) return;
-        for (int i = 0; i < 16; ++i) e.add_system(std::make_unique<EngineSystem>());
+        for (int i = 0; i < 16; ++i)
+            e.add_system(std::make_unique<EngineSystem>());
         e.add_system(std::make_unique<LateSystem>());
     }
 };
