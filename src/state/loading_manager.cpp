@@ -65,8 +65,8 @@ tf::Routine LoadingManager::loadLEvelTest() {
     AsyncOp = scenes.load_scene_async(SceneName);
     if (!AsyncOp) co_return;
     AsyncOp->allow_scene_activation = false;
-    tf::Until loaded{[op = AsyncOp] { return op->is_done(); }};
-    co_await std::move(loaded);
+    auto loaded = [op = AsyncOp] { return op->is_done(); };
+    co_await tf::Until{loaded};
 }
 
 void LoadingManager::update() {

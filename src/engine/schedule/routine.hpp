@@ -17,6 +17,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace tf {
@@ -28,8 +29,23 @@ struct RealSeconds {
     double seconds;
 };
 struct NextFrame {};
+/// Resumes in the first frame where the predicate holds.
+///
+/// GCC 12 destroys temporaries of a co_await operand twice. So Until itself has nothing to
+/// destroy (the predicate waits on the heap until await_transform takes it over), and a predicate
+/// written in place must not own anything either: `co_await Until{[this] { ... }}` is fine, one
+/// that captures a shared_ptr or a string by value must be named first:
+///     auto ready = [req] { return req->done(); };
+///     co_await Until{ready};
 struct Until {
-    std::function<bool()> predicate;
+    template <class F>
+    requires std::is_invocable_r_v < bool, std::decay_t<F>
+    & > explicit Until(F&& f) : predicate(new std::function<bool()>(std::forward<F>(f))) {
+        static_assert(std::is_lvalue_reference_v<F> ||
+                          std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                      "name a predicate that owns captures before awaiting it (see Until)");
+    }
+    std::function<bool()>* predicate;
 };
 
 enum class WaitKind : uint8_t { None, Seconds, RealSeconds, NextFrame, Until, Poll, Child };
@@ -63,7 +79,8 @@ public:
         std::suspend_always await_transform(NextFrame) { return set(WaitKind::NextFrame, 0); }
         std::suspend_always await_transform(Until u) {
             set(WaitKind::Until, 0);
-            wait.predicate = std::move(u.predicate);
+            std::unique_ptr<std::function<bool()>> owned(std::exchange(u.predicate, nullptr));
+            if (owned) wait.predicate = std::move(*owned);
             return {};
         }
         template <class T>

@@ -208,3 +208,24 @@ TEST_F(ScheduleTest, StartAndStopByName) {
     EXPECT_EQ(counter().start_coroutine("Tick"), 0u); // not a coroutine
     EXPECT_FALSE(expect.reports().empty());
 }
+
+namespace {
+// A predicate that owns a shared_ptr, named before it is awaited (see Until).
+Routine wait_for(std::shared_ptr<int> flag, std::vector<std::string>& log) {
+    auto set = [flag] { return *flag > 0; };
+    co_await Until{set};
+    log.push_back("set");
+}
+} // namespace
+
+TEST_F(ScheduleTest, UntilWithAnOwningPredicateKeepsItsCapturesAlive) {
+    auto flag = std::make_shared<int>(0);
+    counter().start_coroutine(wait_for(flag, counter().steps));
+    EXPECT_EQ(flag.use_count(), 4); // ours, the parameter, the named lambda, the waiting copy
+    step(2);
+    *flag = 1;
+    step();
+    EXPECT_EQ(counter().steps, std::vector<std::string>{"set"});
+    step();
+    EXPECT_EQ(flag.use_count(), 1);
+}
