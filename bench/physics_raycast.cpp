@@ -9,9 +9,9 @@
 //                              transform push (counter "frame_percent": share of a 60 Hz frame)
 //   BM_SetPose200, BM_StepOnly  the two halves of that
 //
-// Ray sets, from a camera 1.7 units over the terrain at random places: "look" aims anywhere around,
-// 20 degrees down to 5 up, 500 units long (mostly terrain hits and misses); "aim" aims at a random
-// creature within 500 units (creature hits, or terrain in front of them).
+// Ray sets, from a camera 1.7 units over the terrain at random places, 500 units long: "look" aims
+// anywhere around, 20 degrees down to 5 up (terrain hits, some sky); "aim" aims at the middle of a
+// creature in sight within 500 units (creature hits).
 // Targets: at least 1,000,000 rays per second on one core, and ours within 1.2 x raw Bullet.
 
 #include <benchmark/benchmark.h>
@@ -41,7 +41,8 @@ constexpr int creatures = 200;
 constexpr int ray_count = 8192;
 
 float terrain_height(float x, float z) {
-    return 20 + 15 * std::sin(x * 0.01f) * std::cos(z * 0.013f) + 5 * std::sin(x * 0.05f + 1) * std::sin(z * 0.04f) +
+    return 20 + 15 * std::sin(x * 0.01f) * std::cos(z * 0.013f) +
+           5 * std::sin(x * 0.05f + 1) * std::sin(z * 0.04f) +
            1.5f * std::sin(x * 0.31f) * std::cos(z * 0.27f);
 }
 
@@ -63,7 +64,8 @@ struct Level {
         hf.cell_x = hf.cell_z = cell;
         hf.heights.reserve(grid * grid);
         for (int k = 0; k < grid; ++k)
-            for (int i = 0; i < grid; ++i) hf.heights.push_back(terrain_height(i * cell - 500, k * cell - 500));
+            for (int i = 0; i < grid; ++i)
+                hf.heights.push_back(terrain_height(i * cell - 500, k * cell - 500));
         tf::BodyDesc terrain;
         terrain.shape.geometry = std::move(hf);
         terrain.position = {-500, 0, -500};
@@ -76,7 +78,8 @@ struct Level {
             if (i % 2 == 0)
                 d.shape.geometry = tf::CapsuleShape{0.5f + unit(rng), 2 + 4 * unit(rng), i % 4 == 0 ? 1 : 2};
             else
-                d.shape.geometry = tf::BoxShape{{0.5f + 2 * unit(rng), 0.5f + 2 * unit(rng), 0.5f + 3 * unit(rng)}};
+                d.shape.geometry =
+                    tf::BoxShape{{0.5f + 2 * unit(rng), 0.5f + 2 * unit(rng), 0.5f + 3 * unit(rng)}};
             float x = place(rng), z = place(rng);
             d.position = {x, terrain_height(x, z) + 2, z};
             d.rotation = Quaternion::euler(0, 360 * unit(rng), 0);
@@ -103,9 +106,13 @@ struct Level {
             Quaternion heading;
             world->get_pose(bodies[static_cast<std::size_t>(pick(rng))], target, heading);
             Vector3 to = target - eye;
-            if (to.magnitude() < ray_length) aim.push_back({eye, to.normalized()});
+            if (to.magnitude() > ray_length) continue;
+            // Only creatures in sight: hills hide most of them from a standing hunter.
+            auto seen = world->raycast(eye, to, ray_length);
+            if (seen && seen->user != 0) aim.push_back({eye, to.normalized()});
         }
-        while (static_cast<int>(aim.size()) < ray_count) aim.push_back(aim[aim.size() % 64]);
+        while (static_cast<int>(aim.size()) < ray_count)
+            aim.push_back(aim[aim.size() % 256]);
     }
 
     const std::vector<Ray>& rays(int set) const { return set == 0 ? look : aim; }
@@ -164,7 +171,8 @@ void BM_RawBulletRaycast(benchmark::State& state) {
     btDiscreteDynamicsWorld& world = *tf::bullet_world_of(*l.world);
     const auto& rays = l.rays(static_cast<int>(state.range(0)));
     std::size_t i = 0, hits = 0;
-    for (auto _ : state) hits += raw_ray(world, rays[i++ & (ray_count - 1)]);
+    for (auto _ : state)
+        hits += raw_ray(world, rays[i++ & (ray_count - 1)]);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
     state.counters["hit_fraction"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
     state.SetLabel(set_name(static_cast<int>(state.range(0))));
@@ -190,11 +198,13 @@ void BM_RaycastOverhead(benchmark::State& state) {
             ours_hits += l.world->raycast(r.origin, r.direction, ray_length).has_value();
         }
         auto t1 = clock::now();
-        for (std::size_t k = 0; k < batch; ++k) raw_hits += raw_ray(world, rays[(start + k) & (ray_count - 1)]);
+        for (std::size_t k = 0; k < batch; ++k)
+            raw_hits += raw_ray(world, rays[(start + k) & (ray_count - 1)]);
         auto t2 = clock::now();
         ours += std::chrono::duration<double>(t1 - t0).count();
         raw += std::chrono::duration<double>(t2 - t1).count();
-        mismatches += static_cast<std::int64_t>(ours_hits > raw_hits ? ours_hits - raw_hits : raw_hits - ours_hits);
+        mismatches +=
+            static_cast<std::int64_t>(ours_hits > raw_hits ? ours_hits - raw_hits : raw_hits - ours_hits);
         start += batch;
     }
     double n = static_cast<double>(state.iterations() * batch);
@@ -207,30 +217,34 @@ void BM_RaycastOverhead(benchmark::State& state) {
 BENCHMARK(BM_RaycastOverhead)->Arg(0)->Arg(1);
 
 void BM_PushKinematic200(benchmark::State& state) {
+    using clock = std::chrono::steady_clock;
     Level& l = level();
     int frame = 0;
+    auto start = clock::now();
     for (auto _ : state) {
         l.push(frame++);
         l.world->step(0.02f);
     }
+    double seconds = std::chrono::duration<double>(clock::now() - start).count();
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * creatures);
-    // Seconds per frame × 6000: the percentage of a 60 Hz frame this takes.
-    state.counters["frame_percent"] = benchmark::Counter(static_cast<double>(state.iterations()) / 6000.0,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The share of a 60 Hz frame, in percent.
+    state.counters["frame_percent"] = seconds / static_cast<double>(state.iterations()) * 60 * 100;
 }
 BENCHMARK(BM_PushKinematic200);
 
 void BM_SetPose200(benchmark::State& state) {
     Level& l = level();
     int frame = 0;
-    for (auto _ : state) l.push(frame++);
+    for (auto _ : state)
+        l.push(frame++);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * creatures);
 }
 BENCHMARK(BM_SetPose200);
 
 void BM_StepOnly(benchmark::State& state) {
     Level& l = level();
-    for (auto _ : state) l.world->step(0.02f);
+    for (auto _ : state)
+        l.world->step(0.02f);
 }
 BENCHMARK(BM_StepOnly);
 

@@ -73,7 +73,8 @@ bool hit_triangle(Vector3 from, Vector3 delta, Vector3 a, Vector3 b, Vector3 c, 
 
 HeightGrid::HeightGrid(int width, int depth, std::vector<float> heights, float cell_x, float cell_z)
     : width_(width), depth_(depth), heights_(std::move(heights)), cell_x_(cell_x), cell_z_(cell_z) {
-    TF_ASSERT(width >= 2 && depth >= 2 && cell_x > 0 && cell_z > 0, "height grid of fewer than 2 x 2 samples");
+    TF_ASSERT(width >= 2 && depth >= 2 && cell_x > 0 && cell_z > 0,
+              "height grid of fewer than 2 x 2 samples");
     TF_ASSERT(heights_.size() == static_cast<std::size_t>(width) * depth, "height grid sample count");
     auto [lo, hi] = std::minmax_element(heights_.begin(), heights_.end());
     min_height_ = *lo;
@@ -95,7 +96,8 @@ HeightGrid::HeightGrid(int width, int depth, std::vector<float> heights, float c
         }
 }
 
-bool HeightGrid::hit_cell(int i, int k, Vector3 from, Vector3 delta, float max_t, float& t, Vector3& normal) const {
+bool HeightGrid::hit_cell(int i, int k, Vector3 from, Vector3 delta, float max_t, float& t,
+                          Vector3& normal) const {
     float x0 = i * cell_x_, x1 = (i + 1) * cell_x_, z0 = k * cell_z_, z1 = (k + 1) * cell_z_;
     Vector3 p00{x0, sample(i, k), z0}, p10{x1, sample(i + 1, k), z0};
     Vector3 p01{x0, sample(i, k + 1), z1}, p11{x1, sample(i + 1, k + 1), z1};
@@ -135,7 +137,8 @@ bool HeightGrid::raycast(Vector3 from, Vector3 delta, float max_t, float& t, Vec
     auto cells = [&](int i, int k, float ta, float tb) {
         auto [lo, hi] = y_range(ta, tb);
         float c00 = sample(i, k), c10 = sample(i + 1, k), c01 = sample(i, k + 1), c11 = sample(i + 1, k + 1);
-        if (lo > std::max({c00, c10, c01, c11}) + slack || hi < std::min({c00, c10, c01, c11}) - slack) return false;
+        if (lo > std::max({c00, c10, c01, c11}) + slack || hi < std::min({c00, c10, c01, c11}) - slack)
+            return false;
         return hit_cell(i, k, from, delta, max_t, t, normal);
     };
     auto chunks = [&](int ci, int ck, float ta, float tb) {

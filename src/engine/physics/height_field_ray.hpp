@@ -6,9 +6,10 @@
 //   HeightGrid::raycast   nearest hit of a segment: its fraction and the surface normal
 //
 // The physics backend uses it for terrain rays: a walk over 8 × 8-cell chunks with their height range,
-// then over the cells of the chunks the ray can touch, ending in the first cell it hits. (A generic
-// triangle walk visits every cell to the end of the ray, which for long rays over a terrain costs
-// several times more.) The triangulation matches the collision shape's, so rays and contacts agree.
+// then over the cells of the chunks the ray can touch, ending in the first cell it hits. (Bullet's own
+// height field ray visits every cell to the end of the ray, which for long rays over a terrain costs
+// several times more, and it reports some false hits from below on grazing rays.) The triangulation
+// matches Bullet's collision shape, so rays and contacts agree.
 
 #include <vector>
 

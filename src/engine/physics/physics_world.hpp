@@ -100,7 +100,8 @@ constexpr Freeze operator|(Freeze a, Freeze b) {
 }
 /// True when every axis of `flags` is frozen in `set`.
 constexpr bool has(Freeze set, Freeze flags) {
-    return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(flags)) == static_cast<std::uint8_t>(flags);
+    return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(flags)) ==
+           static_cast<std::uint8_t>(flags);
 }
 
 /// How add_force / add_torque read their vector: Force (mass × distance / s², spread over the next
@@ -117,7 +118,7 @@ struct BodyDesc {
     ShapeDesc shape;
     Vector3 position{};
     Quaternion rotation = Quaternion::identity();
-    Vector3 scale{1, 1, 1}; ///< applied to the shape and its centre (spheres take the largest axis)
+    Vector3 scale{1, 1, 1};  ///< applied to the shape and its centre (spheres take the largest axis)
     std::uint32_t layer = 0; ///< 0..31
     bool is_trigger = false; ///< reports overlaps, never collides
     bool enabled = true;     ///< a disabled body is out of the world: no hits, no contacts, no overlaps
@@ -134,8 +135,8 @@ struct BodyDesc {
 
 struct RaycastHit {
     Vector3 point;
-    Vector3 normal;      ///< unit surface normal, facing the ray's origin
-    float distance = 0;  ///< from the ray's origin to point
+    Vector3 normal;     ///< unit surface normal, facing the ray's origin
+    float distance = 0; ///< from the ray's origin to point
     BodyId body = BodyId::none;
     std::uint64_t user = 0;
 };
@@ -239,7 +240,9 @@ public:
 
     // Ray casts. The direction is normalized here (a zero direction hits nothing); a max distance
     // beyond 100000 is cut to it. Only bodies whose layer bit is in layer_mask are hit; triggers only
-    // when asked. A ray that starts inside a shape does not hit that shape.
+    // when asked. A ray that starts inside a box, sphere, capsule or convex mesh does not hit it;
+    // concave meshes and height fields are surfaces, hit from either side. Hits are exact to float
+    // precision at any range.
 
     virtual std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float max_distance,
                                               std::uint32_t layer_mask = all_layers,

@@ -129,7 +129,8 @@ TEST_F(Character, StepsUpLowLedgesOnly) {
         } else {
             // Stopped where the capsule's round bottom meets the ledge's edge, still on the floor.
             float bottom_centre = rest + reach;
-            float edge_reach = std::sqrt(reach * reach - (bottom_centre - k.height) * (bottom_centre - k.height));
+            float edge_reach =
+                std::sqrt(reach * reach - (bottom_centre - k.height) * (bottom_centre - k.height));
             EXPECT_LT(position(c).x, 2 - edge_reach + tolerance) << k.height;
             EXPECT_GT(position(c).x, 2 - reach - tolerance) << k.height;
             EXPECT_NEAR(position(c).y, rest, tolerance) << k.height;

@@ -13,7 +13,8 @@ namespace tf::test {
 
 /// Component-wise near-equality for test messages that show both vectors.
 inline ::testing::AssertionResult near(Vector3 a, Vector3 b, float tolerance) {
-    if (std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance)
+    if (std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+        std::fabs(a.z - b.z) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << a << " is not within " << tolerance << " of " << b;
 }
@@ -22,8 +23,9 @@ class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() { install_failure_hooks(); }
 
-    BodyId box(Vector3 position, Vector3 half_extents, BodyKind kind = BodyKind::Static, std::uint64_t user = 0,
-               std::uint32_t layer = 0, Quaternion rotation = Quaternion::identity()) {
+    BodyId box(Vector3 position, Vector3 half_extents, BodyKind kind = BodyKind::Static,
+               std::uint64_t user = 0, std::uint32_t layer = 0,
+               Quaternion rotation = Quaternion::identity()) {
         BodyDesc d;
         d.shape.geometry = BoxShape{half_extents};
         d.position = position;
@@ -68,7 +70,8 @@ protected:
     }
 
     void steps(int n, float dt = 0.02f) {
-        for (int i = 0; i < n; ++i) world->step(dt);
+        for (int i = 0; i < n; ++i)
+            world->step(dt);
     }
 
     std::unique_ptr<PhysicsWorld> world = make_bullet_physics_world();

@@ -179,7 +179,8 @@ TEST_F(Raycast, LongRaysStayExact) {
     float dz = std::sqrt(0.25f - 0.13f);
     EXPECT_NEAR(c->distance, 250 - dz, 1e-3f);
     EXPECT_TRUE(near(c->normal, Vector3(0.3f, 0.2f, -dz) / 0.5f, 1e-3f));
-    EXPECT_NEAR(world->raycast({0.45f, 0, 0}, {0, 0, 1}, 1000)->distance, 250 - std::sqrt(0.25f - 0.2025f), 1e-3f);
+    EXPECT_NEAR(world->raycast({0.45f, 0, 0}, {0, 0, 1}, 1000)->distance, 250 - std::sqrt(0.25f - 0.2025f),
+                1e-3f);
     EXPECT_FALSE(world->raycast({0.3f, 1.45f, 0}, {0, 0, 1}, 1000));
 }
 
@@ -190,8 +191,16 @@ TEST_F(Raycast, RayStartingInsideAShapeDoesNotHitIt) {
     capsule.shape.geometry = CapsuleShape{0.5f, 3, 0};
     capsule.position = {0, -5, 0};
     world->create_body(capsule);
+    MeshShape hull;
+    hull.convex = true;
+    hull.vertices = {{-1, -1, -1}, {1, -1, -1}, {0, 1, -1}, {0, 0, 1}};
+    BodyDesc h;
+    h.shape.geometry = hull;
+    h.position = {5, 0, 0};
+    world->create_body(h);
     BodyId beyond = box({0, 0, 10}, {10, 10, 1});
-    for (Vector3 origin : {Vector3{0, 0, 0}, Vector3{0, 5.5f, 0}, Vector3{1.2f, -5, 0}}) {
+    for (Vector3 origin :
+         {Vector3{0, 0, 0}, Vector3{0, 5.5f, 0}, Vector3{1.2f, -5, 0}, Vector3{5, -0.2f, 0}}) {
         auto hit = world->raycast(origin, {0, 0, 1}, 100);
         ASSERT_TRUE(hit) << origin;
         EXPECT_EQ(hit->body, beyond) << origin;
@@ -216,7 +225,8 @@ protected:
     static std::vector<float> samples(float (*height)(int i, int k)) {
         std::vector<float> h;
         for (int k = 0; k < 5; ++k)
-            for (int i = 0; i < 5; ++i) h.push_back(height(i, k));
+            for (int i = 0; i < 5; ++i)
+                h.push_back(height(i, k));
         return h;
     }
 };
@@ -268,12 +278,15 @@ TEST_F(HeightFieldRay, RandomRaysMeetTheSurfaceWhereItIs) {
     // here by stepping along the ray.
     constexpr int n = 33;
     constexpr float cell = 1.5f;
-    auto sample = [](int i, int k) { return 3 * std::sin(0.7f * i) * std::cos(0.5f * k) + static_cast<float>((i * k) % 7) * 0.3f; };
+    auto sample = [](int i, int k) {
+        return 3 * std::sin(0.7f * i) * std::cos(0.5f * k) + static_cast<float>((i * k) % 7) * 0.3f;
+    };
     HeightFieldShape hf;
     hf.width = hf.depth = n;
     hf.cell_x = hf.cell_z = cell;
     for (int k = 0; k < n; ++k)
-        for (int i = 0; i < n; ++i) hf.heights.push_back(sample(i, k));
+        for (int i = 0; i < n; ++i)
+            hf.heights.push_back(sample(i, k));
     BodyDesc d;
     d.shape.geometry = hf;
     d.position = {-20, 1, -20};
@@ -282,7 +295,9 @@ TEST_F(HeightFieldRay, RandomRaysMeetTheSurfaceWhereItIs) {
         float gx = (x + 20) / cell, gz = (z + 20) / cell;
         int i = static_cast<int>(gx), k = static_cast<int>(gz);
         float u = gx - i, v = gz - k;
-        if (u + v <= 1) return 1 + sample(i, k) + u * (sample(i + 1, k) - sample(i, k)) + v * (sample(i, k + 1) - sample(i, k));
+        if (u + v <= 1)
+            return 1 + sample(i, k) + u * (sample(i + 1, k) - sample(i, k)) +
+                   v * (sample(i, k + 1) - sample(i, k));
         return 1 + sample(i + 1, k + 1) + (1 - u) * (sample(i, k + 1) - sample(i + 1, k + 1)) +
                (1 - v) * (sample(i + 1, k) - sample(i + 1, k + 1));
     };
@@ -326,7 +341,8 @@ TEST_F(HeightFieldRay, WrongSampleCountIsReportedAndFilled) {
 TEST_F(Raycast, TriangleMeshIsHitFromBothSides) {
     // A 4 x 4 quad at y = 1 and a ramp rising from y = 0 at z = 10 to y = 2 at z = 12.
     MeshShape mesh;
-    mesh.vertices = {{0, 1, 0}, {4, 1, 0}, {4, 1, 4}, {0, 1, 4}, {0, 0, 10}, {4, 0, 10}, {4, 2, 12}, {0, 2, 12}};
+    mesh.vertices = {{0, 1, 0},  {4, 1, 0},  {4, 1, 4},  {0, 1, 4},
+                     {0, 0, 10}, {4, 0, 10}, {4, 2, 12}, {0, 2, 12}};
     mesh.indices = {0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6};
     BodyDesc d;
     d.shape.geometry = mesh;
@@ -356,7 +372,8 @@ TEST_F(Raycast, ConvexMeshAndBadMeshData) {
     hull.convex = true;
     for (float x : {-1.0f, 1.0f})
         for (float y : {-1.0f, 1.0f})
-            for (float z : {-1.0f, 1.0f}) hull.vertices.push_back({x, y, z});
+            for (float z : {-1.0f, 1.0f})
+                hull.vertices.push_back({x, y, z});
     BodyDesc d;
     d.shape.geometry = hull;
     d.position = {0, 0, 10};

@@ -146,7 +146,8 @@ TEST_F(RigidBody, FrozenRotationKeepsABoxUprightOnASlope) {
         d.kind = BodyKind::Dynamic;
         d.constraints = constraints;
         BodyId b = local->create_body(d);
-        for (int i = 0; i < 100; ++i) local->step(dt);
+        for (int i = 0; i < 100; ++i)
+            local->step(dt);
         Vector3 p;
         Quaternion q;
         local->get_pose(b, p, q);

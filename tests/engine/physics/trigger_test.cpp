@@ -13,7 +13,8 @@ std::vector<std::string> events(const PhysicsWorld& world) {
     std::vector<std::string> out;
     for (const TriggerEvent& e : world.trigger_events()) {
         const char* phase = e.phase == TriggerPhase::Enter ? "E" : e.phase == TriggerPhase::Stay ? "S" : "X";
-        out.push_back(std::string(phase) + " " + std::to_string(e.trigger_user) + ":" + std::to_string(e.other_user));
+        out.push_back(std::string(phase) + " " + std::to_string(e.trigger_user) + ":" +
+                      std::to_string(e.other_user));
     }
     return out;
 }
@@ -31,8 +32,8 @@ TEST_F(Triggers, EnterStayExitAsABodyPassesThrough) {
         Events expected;
     };
     const Row table[] = {
-        {-3.0f, {}}, {-1.7f, {}}, {-1.2f, {"E 1:2"}}, {0.0f, {"S 1:2"}}, {1.2f, {"S 1:2"}},
-        {1.7f, {"X 1:2"}}, {3.0f, {}}, {0.5f, {"E 1:2"}},
+        {-3.0f, {}},       {-1.7f, {}},       {-1.2f, {"E 1:2"}}, {0.0f, {"S 1:2"}},
+        {1.2f, {"S 1:2"}}, {1.7f, {"X 1:2"}}, {3.0f, {}},         {0.5f, {"E 1:2"}},
     };
     for (const Row& row : table) {
         world->set_pose(ball, {row.x, 0, 0}, Quaternion::identity());

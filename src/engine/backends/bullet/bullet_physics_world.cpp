@@ -12,7 +12,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/backends/bullet/bullet_ray_query.hpp"
-
 #include "engine/core/log.hpp"
 #include "engine/physics/height_field_ray.hpp"
 
@@ -204,13 +203,15 @@ private:
         }
         if (dropped) bad(std::to_string(dropped) + " mesh triangles index past the vertices, dropped");
         if (out.indices.empty()) {
-            if (!mesh.vertices.empty() || !mesh.indices.empty()) bad("mesh without triangles, it collides with nothing");
+            if (!mesh.vertices.empty() || !mesh.indices.empty())
+                bad("mesh without triangles, it collides with nothing");
             out.shape = std::make_unique<btEmptyShape>();
             return;
         }
         out.mesh = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(out.indices.size() / 3), out.indices.data(), static_cast<int>(3 * sizeof(int)),
-            static_cast<int>(mesh.vertices.size()), out.vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+            static_cast<int>(mesh.vertices.size()), out.vertices.data(),
+            static_cast<int>(3 * sizeof(btScalar)));
         out.shape = std::make_unique<btBvhTriangleMeshShape>(out.mesh.get(), true, true);
     }
 
@@ -246,8 +247,8 @@ private:
         if (hi - lo < 0.01f) hi = lo + 0.01f;
         float cx = size(field.cell_x, "height field cell size");
         float cz = size(field.cell_z, "height field cell size");
-        auto shape = std::make_unique<btHeightfieldTerrainShape>(field.width, field.depth, out.heights.data(), lo,
-                                                                 hi, 1, false);
+        auto shape = std::make_unique<btHeightfieldTerrainShape>(field.width, field.depth, out.heights.data(),
+                                                                 lo, hi, 1, false);
         shape->setLocalScaling(btVector3(cx * s.x, s.y, cz * s.z));
         shape->buildAccelerator(); // for Bullet's own rays (the character's ground probe)
         // Bullet centres the grid on its bounding box; our local origin is the first sample's corner at
@@ -256,7 +257,8 @@ private:
                                0.5f * (field.depth - 1) * cz * s.z);
         out.shape = std::move(shape);
         std::vector<float> scaled = out.heights;
-        for (float& h : scaled) h *= s.y;
+        for (float& h : scaled)
+            h *= s.y;
         out.grid = std::make_unique<HeightGrid>(field.width, field.depth, std::move(scaled),
                                                 std::max(cx * s.x, min_size), std::max(cz * s.z, min_size));
         out.grid_shift = out.offset;
@@ -332,13 +334,15 @@ bool accepts(const bullet::RayFilter& filter, const btBroadphaseProxy* proxy) {
 }
 
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, std::uint32_t mask)
+    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self,
+                  std::uint32_t mask)
         : ClosestConvexResultCallback(from, to), filter(character_filter(self, mask)),
           direction((to - from).normalized()) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return accepts(filter, proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
-        btVector3 normal = normal_in_world ? r.m_hitNormalLocal
-                                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normal_in_world
+                               ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Touching something we move away from or along is no hit (the start pose is in contact).
         if (normal.dot(direction) > btScalar(-1e-4)) return btScalar(1);
         return ClosestConvexResultCallback::addSingleResult(r, normal_in_world);
@@ -627,10 +631,18 @@ public:
         btRigidBody& r = *b->object;
         btVector3 f = to_bt(force);
         switch (mode) {
-        case ForceMode::Force: r.applyCentralForce(f); break;
-        case ForceMode::Acceleration: r.applyCentralForce(f * b->mass); break;
-        case ForceMode::Impulse: r.applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: r.applyCentralImpulse(f * b->mass); break;
+        case ForceMode::Force:
+            r.applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            r.applyCentralForce(f * b->mass);
+            break;
+        case ForceMode::Impulse:
+            r.applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            r.applyCentralImpulse(f * b->mass);
+            break;
         }
         r.activate(true);
     }
@@ -641,9 +653,15 @@ public:
         btRigidBody& r = *b->object;
         btVector3 t = to_bt(torque);
         switch (mode) {
-        case ForceMode::Force: r.applyTorque(t); break;
-        case ForceMode::Acceleration: r.applyTorque(world_inertia(r) * t); break;
-        case ForceMode::Impulse: r.applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            r.applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            r.applyTorque(world_inertia(r) * t);
+            break;
+        case ForceMode::Impulse:
+            r.applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
             r.setAngularVelocity(r.getAngularVelocity() + t * r.getAngularFactor());
             break;
@@ -657,7 +675,8 @@ public:
                                       std::uint32_t layer_mask, bool hit_triggers) const override {
         btVector3 from, to;
         float length;
-        if (layer_mask == 0 || !ray_ends(origin, direction, max_distance, from, to, length)) return std::nullopt;
+        if (layer_mask == 0 || !ray_ends(origin, direction, max_distance, from, to, length))
+            return std::nullopt;
         bullet::RayFilter filter;
         filter.layer_mask = layer_mask;
         filter.hit_triggers = hit_triggers;
@@ -794,7 +813,9 @@ public:
         return flags;
     }
 
-    bool is_grounded(CharacterId id) const override { return has(collision_flags(id), CollisionFlags::Below); }
+    bool is_grounded(CharacterId id) const override {
+        return has(collision_flags(id), CollisionFlags::Below);
+    }
 
     CollisionFlags collision_flags(CharacterId id) const override {
         const Body* b = find(id);
@@ -909,7 +930,8 @@ private:
     void reshape(Body& b) {
         Vector3 position;
         Quaternion rotation;
-        get_pose(make_id(static_cast<std::uint32_t>(b.object->getUserIndex()), b.generation), position, rotation);
+        get_pose(make_id(static_cast<std::uint32_t>(b.object->getUserIndex()), b.generation), position,
+                 rotation);
         bool was_in = b.in_world;
         if (was_in) {
             world_.removeRigidBody(b.object.get());
@@ -933,9 +955,9 @@ private:
         }
         b.kind = kind;
         btRigidBody& r = *b.object;
-        int flags = r.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                               btCollisionObject::CF_KINEMATIC_OBJECT |
-                                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        int flags = r.getCollisionFlags() &
+                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
         if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         // We keep every body's gravity ourselves (Bullet refreshes it only for awake bodies).
         r.setFlags(r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -948,7 +970,7 @@ private:
             r.setMassProps(0, btVector3(0, 0, 0));
             r.updateInertiaTensor();
             r.setCollisionFlags(flags | (kind == BodyKind::Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                                                      : btCollisionObject::CF_STATIC_OBJECT));
+                                                                     : btCollisionObject::CF_STATIC_OBJECT));
             r.setLinearVelocity(btVector3(0, 0, 0));
             r.setAngularVelocity(btVector3(0, 0, 0));
             r.forceActivationState(kind == BodyKind::Kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
@@ -970,8 +992,10 @@ private:
     void apply_factors(Body& b) {
         auto axis = [&](Freeze f) { return has(b.constraints, f) ? btScalar(0) : btScalar(1); };
         btRigidBody& r = *b.object;
-        r.setLinearFactor(btVector3(axis(Freeze::PositionX), axis(Freeze::PositionY), axis(Freeze::PositionZ)));
-        r.setAngularFactor(btVector3(axis(Freeze::RotationX), axis(Freeze::RotationY), axis(Freeze::RotationZ)));
+        r.setLinearFactor(
+            btVector3(axis(Freeze::PositionX), axis(Freeze::PositionY), axis(Freeze::PositionZ)));
+        r.setAngularFactor(
+            btVector3(axis(Freeze::RotationX), axis(Freeze::RotationY), axis(Freeze::RotationZ)));
         r.setLinearVelocity(r.getLinearVelocity() * r.getLinearFactor());
         r.setAngularVelocity(r.getAngularVelocity() * r.getAngularFactor());
     }
@@ -996,8 +1020,8 @@ private:
 
     // --- queries ----------------------------------------------------------------------------------
 
-    static bool ray_ends(Vector3 origin, Vector3 direction, float max_distance, btVector3& from, btVector3& to,
-                         float& length) {
+    static bool ray_ends(Vector3 origin, Vector3 direction, float max_distance, btVector3& from,
+                         btVector3& to, float& length) {
         if (!finite(origin) || !finite(direction) || !(max_distance > 0)) return false;
         btVector3 dir = to_bt(direction);
         btScalar len2 = dir.length2();
@@ -1019,21 +1043,16 @@ private:
         return hit;
     }
 
-    /// The nearest hit of from..to: terrains first (our own walk, which stops at the first cell hit),
-    /// then everything else through the broadphase along the ray cut at the terrain hit.
-    bullet::RayHit nearest(const btVector3& from, const btVector3& to, const bullet::RayFilter& filter) const {
-        bullet::RayHit best;
+    /// The nearest hit of from..to: everything but terrains through the broadphase, then the terrains
+    /// (our own walk, which stops at the first cell hit) up to that hit. A creature in sight ends the
+    /// terrain walk early; a creature-first order costs less over the rays a game casts than cutting
+    /// the broadphase ray at the terrain hit.
+    bullet::RayHit nearest(const btVector3& from, const btVector3& to,
+                           const bullet::RayFilter& filter) const {
+        bullet::RayHit best = bullet::nearest_hit(broadphase_, from, to, filter);
         for (std::uint32_t slot : terrains_) {
             bullet::RayHit h;
             if (terrain_ray(bodies_[slot], from, to, best.fraction, filter, h)) best = h;
-        }
-        btVector3 end = best.object ? from.lerp(to, best.fraction) : to;
-        if (best.fraction > btScalar(1e-7)) {
-            bullet::RayHit h = bullet::nearest_hit(broadphase_, from, end, filter);
-            if (h.object) {
-                h.fraction *= best.fraction;
-                best = h;
-            }
         }
         return best;
     }
@@ -1176,7 +1195,7 @@ private:
             btVector3 normal = hit.normal;
             btScalar fraction = hit.fraction;
             center += motion * fraction + normal * contact_offset;
-            flags = flags | (pass == Pass::Up ? CollisionFlags::Above
+            flags = flags | (pass == Pass::Up     ? CollisionFlags::Above
                              : pass == Pass::Side ? CollisionFlags::Sides
                                                   : CollisionFlags::Below);
             if (pass == Pass::Up) return;
@@ -1229,7 +1248,8 @@ private:
         if (lift > 0) {
             bool climbed = center.y() > start_y + btScalar(1e-4);
             if (landing.steep && climbed) return false;
-            if (landing.ground && landing.ground_y > c.ground_y + c.step_offset + btScalar(1e-3)) return false;
+            if (landing.ground && landing.ground_y > c.ground_y + c.step_offset + btScalar(1e-3))
+                return false;
         }
         if (landing.ground) c.ground_y = landing.ground_y;
         return true;

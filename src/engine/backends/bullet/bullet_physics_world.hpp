@@ -9,6 +9,8 @@
 // are filtered out of the broadphase, so a level of many kinematic creatures costs no narrow phase.
 // Triggers are bodies without contact response; their overlaps are read from the contact manifolds
 // after each step. Characters are kinematic capsules moved by our own sweep-based collide and slide.
+// Ray casts walk Bullet's broadphase with exact tests of their own for boxes, spheres and capsules
+// (bullet_ray_query.hpp) and walk height fields with HeightGrid (engine/physics/height_field_ray.hpp).
 
 #include <memory>
 

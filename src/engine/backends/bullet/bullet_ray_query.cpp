@@ -129,12 +129,13 @@ struct RayWalk final : btBroadphaseRayCallback {
         const btCollisionShape* shape = object->getCollisionShape();
         const btTransform& frame = object->getWorldTransform();
         switch (shape->getShapeType()) {
-        case TERRAIN_SHAPE_PROXYTYPE: return false; // walked by the world itself
+        case TERRAIN_SHAPE_PROXYTYPE:
+            return false; // walked by the world itself
         case BOX_SHAPE_PROXYTYPE: {
             auto* box = static_cast<const btBoxShape*>(shape);
             btVector3 n(0, 0, 0);
-            if (!ray_box(frame.invXform(from), frame.getBasis().transpose() * dir, box->getHalfExtentsWithMargin(),
-                         limit, t, n))
+            if (!ray_box(frame.invXform(from), frame.getBasis().transpose() * dir,
+                         box->getHalfExtentsWithMargin(), limit, t, n))
                 return false;
             normal = frame.getBasis() * n;
             return true;
@@ -186,8 +187,8 @@ RayHit nearest_hit(btBroadphaseInterface& broadphase, const btVector3& from, con
     return walk.nearest;
 }
 
-void all_hits(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to, const RayFilter& filter,
-              std::vector<RayHit>& out) {
+void all_hits(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
+              const RayFilter& filter, std::vector<RayHit>& out) {
     if ((to - from).length2() < btScalar(1e-18)) return;
     RayWalk walk(from, to, filter, &out);
     broadphase.rayTest(from, to, walk);

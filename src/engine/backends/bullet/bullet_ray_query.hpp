@@ -10,7 +10,7 @@
 // Boxes, spheres and capsules get exact analytic tests (Bullet's convex ray casts are off by
 // centimetres on long rays, and some report a hit at the origin from inside a shape); meshes and hulls
 // go through Bullet's own per-object test. Height fields are skipped: the world walks those itself
-// (HeightGrid) before it asks for the rest. A ray that starts inside a primitive does not hit it.
+// (HeightGrid), up to the hit found here. A ray that starts inside a primitive does not hit it.
 
 #include <cstdint>
 #include <vector>
@@ -43,7 +43,7 @@ RayHit nearest_hit(btBroadphaseInterface& broadphase, const btVector3& from, con
                    const RayFilter& filter);
 
 /// Appends the nearest hit on each object along from..to, in no particular order.
-void all_hits(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to, const RayFilter& filter,
-              std::vector<RayHit>& out);
+void all_hits(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
+              const RayFilter& filter, std::vector<RayHit>& out);
 
 } // namespace tf::bullet
