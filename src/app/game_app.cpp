@@ -5,7 +5,9 @@
 #include <random>
 #include <sstream>
 
+#include "app/render_commands.hpp"
 #include "app/script_runner.hpp"
+#include "app/window_front_end.hpp"
 #include "app/world_commands.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -22,11 +24,20 @@ namespace tf::app {
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
     configure_logging(options_.log_level);
+    if (!options_.headless) {
+        std::string why;
+        front_end_ = WindowFrontEnd::open(why);
+        if (!front_end_) {
+            log_warn("{}: running headless at a fixed step", why);
+            options_.headless = true;
+        }
+    }
     engine_ = std::make_unique<Engine>();
 
     ApplicationSettings settings;
     settings.data_dir = options_.data_dir;
     settings.offline = options_.offline;
+    settings.platform = options_.platform == "android" ? Platform::Android : Platform::Desktop;
     if (!options_.language.empty()) settings.language = options_.language;
     engine_->set_app(std::make_unique<Application>(settings));
     if (!options_.now.empty()) engine_->dates().set_override(*DateTime::parse_iso(options_.now));
@@ -39,18 +50,33 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
     // Sound: the device when there is one (a windowed run), the silent clocks otherwise.
     engine_->add_system(std::make_unique<AudioEngine>(open_audio_device(options_.headless)));
 
+    if (front_end_) {
+        std::string why;
+        if (!front_end_->attach(*engine_, why)) {
+            log_warn("{}: running without a picture", why);
+            front_end_.reset(); // nothing of GL was installed, so the window may go first
+        }
+    }
+
     scenes::register_game_scenes(engine_->scenes());
     engine_->scenes().load_scene(0);
 }
 
-GameApp::~GameApp() = default;
+GameApp::~GameApp() {
+    engine_.reset(); // before the window: the renderer's GL objects need its context
+}
 
-void GameApp::frame() {
-    engine_->step(options_.dt);
+void GameApp::frame(double dt) {
+    if (front_end_) {
+        front_end_->pump();
+        // A closed window ends a free run; a script carries on to its result without a picture.
+        if (front_end_->quit_requested()) front_end_->close();
+    }
+    engine_->step(dt);
+    if (front_end_) front_end_->present();
 }
 
 int GameApp::run() {
-    if (!options_.headless) log_warn("no window front-end in this build yet: running headless");
     // The first frame switches to the start-up scene.
     frame();
     if (!options_.script.empty()) {
@@ -71,12 +97,18 @@ int GameApp::run() {
         }
         ScriptRunner runner(
             *engine_, options_.dt, [this] { frame(); }, std::cout);
+        add_render_commands(runner);
         return runner.run(text);
     }
     long long frames = 1;
+    if (front_end_) front_end_->frame_time(); // the clock starts after the first frame
     while (!engine_->app().quit_requested()) {
         if (options_.frames && frames >= *options_.frames) break;
-        frame();
+        if (front_end_ && front_end_->quit_requested()) break;
+        if (front_end_)
+            frame(front_end_->frame_time());
+        else
+            frame();
         ++frames;
     }
     return 0;

@@ -1,9 +1,14 @@
 #pragma once
 // GameApp: puts the engine together for a run and drives its frames.
 //
-//   GameApp(options)   logging, the application services, save data in the data folder,
-//                      randomness, the game's scenes (the start-up scene is loaded first)
-//   run()              a script run (its exit code), or frames until quit or --frames
+//   GameApp(options)   logging, the window (unless --headless; without a display it runs headless),
+//                      the application services, save data in the data folder, randomness, the
+//                      game's scenes (the start-up scene is loaded first)
+//   run()              a script run (its exit code), or frames until quit, the window closes or
+//                      --frames
+//
+// Frame time: headless runs and scripts step by --dt, so a script does the same in a window as
+// without one (only drawn); an interactive window steps by the real time of each frame.
 
 #include <memory>
 
@@ -15,17 +20,25 @@ class Engine;
 
 namespace tf::app {
 
+class WindowFrontEnd;
+
 class GameApp {
 public:
     explicit GameApp(AppOptions options);
     ~GameApp();
     Engine& engine() { return *engine_; }
     int run();
-    /// Runs one frame.
-    void frame();
+    /// Runs one frame of --dt seconds.
+    void frame() { frame(options_.dt); }
+    /// Runs one frame of `dt` seconds (events first, then the engine, then the picture).
+    void frame(double dt);
+    /// Whether the run has a window.
+    bool windowed() const { return front_end_ != nullptr; }
 
 private:
     AppOptions options_;
+    // Declared before the engine so that it outlives it: the renderer's GL objects go first.
+    std::unique_ptr<WindowFrontEnd> front_end_;
     std::unique_ptr<Engine> engine_;
 };
 

@@ -22,6 +22,9 @@ std::optional<int> parse_options(int argc, char** argv, AppOptions& out) {
             [](const std::string& v) { return DateTime::parse_iso(v) ? std::string() : "not a date: " + v; });
     cli.add_option("--language", out.language, "Device language as an English name, e.g. German");
     cli.add_flag("--offline", out.offline, "Run without network");
+    cli.add_option("--platform", out.platform,
+                   "Platform the game behaves as: desktop (default) or android (touch input paths)")
+        ->check(CLI::IsMember({"desktop", "android"}));
     cli.add_option("--log-level", out.log_level, "Log level: debug, info, warn, error, off (default warn)")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
     try {

@@ -11,15 +11,16 @@
 namespace tf::app {
 
 struct AppOptions {
-    bool headless = false;           ///< null backends, fixed step
-    double dt = 1.0 / 60.0;          ///< frame time of headless runs, seconds
-    std::string data_dir;            ///< save data and downloads; empty: the XDG data folder
-    std::string script;              ///< automation script file, "-" for stdin
-    std::optional<uint64_t> seed;    ///< seeds the game's randomness
-    std::optional<long long> frames; ///< stop after this many frames
-    std::string now;                 ///< the local date and time the run starts at ("2026-12-23 10:00:00")
-    std::string language;            ///< the device language, an English name ("German")
-    bool offline = false;            ///< no network: requests fail at once, reachability is off
+    bool headless = false;            ///< null backends, fixed step
+    double dt = 1.0 / 60.0;           ///< frame time of headless runs, seconds
+    std::string data_dir;             ///< save data and downloads; empty: the XDG data folder
+    std::string script;               ///< automation script file, "-" for stdin
+    std::optional<uint64_t> seed;     ///< seeds the game's randomness
+    std::optional<long long> frames;  ///< stop after this many frames
+    std::string now;                  ///< the local date and time the run starts at ("2026-12-23 10:00:00")
+    std::string language;             ///< the device language, an English name ("German")
+    bool offline = false;             ///< no network: requests fail at once, reachability is off
+    std::string platform = "desktop"; ///< "android" makes the game take its touch input paths
     std::string log_level = "warn";
 };
 

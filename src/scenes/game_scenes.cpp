@@ -1,9 +1,16 @@
 #include "scenes/game_scenes.hpp"
 
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "prefabs/sound_registry_prefab.hpp"
 #include "scenes/loading_scene.hpp"
+#include "state/game_var.hpp"
 #include "state/load_next_scene.hpp"
 
 namespace scenes {
@@ -17,11 +24,56 @@ void build_startup(tf::Scene&) {
     auto* next = go.add_component<LoadNextScene>();
     next->TimeToLoad = 0.5f;
     next->NoScene = 1;
+    // The input mode (mouse axes or touch swipes) is known from the first scene on.
+    go.add_component<GameVar>();
 }
 
-// The menu scene (its screens arrive with the menus).
+// The menu scene (its screens arrive with the menus): for now a backdrop of ground and a rock
+// under a morning light, and the title.
 void build_menu(tf::Scene&) {
     tf::GameObject::create("Menu");
+
+    auto& cam = tf::GameObject::create("Main Camera");
+    cam.set_tag("MainCamera");
+    auto* camera = cam.add_component<tf::Camera>();
+    camera->clear_flags = tf::CameraClearFlags::SolidColor;
+    camera->background_color = tf::Color(0.53f, 0.70f, 0.86f, 1);
+    cam.transform().set_position({0, 3, -10});
+    cam.transform().look_at(tf::Vector3{0, 1, 0});
+
+    auto& sun = tf::GameObject::create("Directional Light");
+    auto* light = sun.add_component<tf::Light>();
+    light->type = tf::LightType::Directional;
+    light->color = tf::Color(1, 0.96f, 0.88f, 1);
+    sun.transform().set_rotation(tf::Quaternion::euler(50, -30, 0));
+
+    auto& ground = tf::GameObject::create("Ground");
+    auto* ground_mesh = ground.add_component<tf::MeshRenderer>();
+    ground_mesh->mesh = tf::make_plane(400, 400);
+    ground_mesh->material.color = tf::Color(0.42f, 0.55f, 0.30f, 1);
+
+    auto& rock = tf::GameObject::create("Rock");
+    auto* rock_mesh = rock.add_component<tf::MeshRenderer>();
+    rock_mesh->mesh = tf::make_box({2, 2, 2});
+    rock_mesh->material.color = tf::Color(0.60f, 0.56f, 0.50f, 1);
+    rock.transform().set_position({2.5f, 1, 2});
+    rock.transform().set_rotation(tf::Quaternion::euler(0, 30, 0));
+
+    auto& canvas = tf::GameObject::create("Canvas_Title");
+    canvas.add_component<tf::Canvas>();
+    auto& title_go = tf::GameObject::create("Title", &canvas.transform());
+    auto* title = title_go.add_component<tf::Text>();
+    title->text = "Tuskfallow";
+    title->font_size = 72;
+    title->color = tf::Color::white();
+    title->outline = true;
+    title->outline_distance = {2, -2};
+    title->alignment = tf::TextAnchor::MiddleCenter;
+    title->raycast_target = false;
+    auto& title_rt = tf::RectTransform::of(title_go);
+    title_rt.anchor_min = title_rt.anchor_max = {0.5f, 1};
+    title_rt.set_size({800, 120});
+    title_rt.set_anchored_position({0, -120});
 }
 
 } // namespace

@@ -104,3 +104,14 @@ TEST_F(ScenarioTest, FramesOptionStopsTheRun) {
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_TRUE(fs::exists(data_dir / "prefs.sqlite3"));
 }
+
+TEST_F(ScenarioTest, PlatformOptionPicksTheInputMode) {
+    const char* script = "until scene Menu within 2\nexpect field GameVar.GameControlles %d\n";
+    char buf[128];
+    std::snprintf(buf, sizeof buf, script, 3);
+    GameRun android = play(buf, "--platform android");
+    EXPECT_EQ(android.exit_code, 0) << android.output;
+    std::snprintf(buf, sizeof buf, script, 1);
+    GameRun desktop = play(buf);
+    EXPECT_EQ(desktop.exit_code, 0) << desktop.output;
+}

@@ -229,3 +229,25 @@ TEST_F(ScheduleTest, UntilWithAnOwningPredicateKeepsItsCapturesAlive) {
     step();
     EXPECT_EQ(flag.use_count(), 1);
 }
+
+namespace {
+struct FakeRequest {
+    bool finished = false;
+    bool done() const { return finished; }
+};
+Routine fetch(std::shared_ptr<FakeRequest> req, std::vector<std::string>& log) {
+    co_await req;
+    log.push_back("fetched");
+}
+} // namespace
+
+TEST_F(ScheduleTest, AwaitingARequestResumesWhenItIsDoneEvenWhilePaused) {
+    auto req = std::make_shared<FakeRequest>();
+    counter().start_coroutine(fetch(req, counter().steps));
+    engine->time().set_time_scale(0);
+    step(3);
+    EXPECT_TRUE(counter().steps.empty());
+    req->finished = true; // as a worker thread would flip it
+    step();
+    EXPECT_EQ(counter().steps, std::vector<std::string>{"fetched"});
+}

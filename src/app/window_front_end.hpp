@@ -1,0 +1,58 @@
+#pragma once
+// WindowFrontEnd: the desktop window, its renderer and its input, wired to one engine.
+//
+//   open(error)        the window (SDL2, OpenGL 3.3 core); nullptr with the reason when there is no
+//                      display or no usable GL
+//   attach(engine)     installs the OpenGL renderer (RenderScene) and the window's input source
+//                      (Input), sets the screen size and whether touches exist
+//   pump()             before a frame: window and input events; focus and minimising reach the
+//                      Application as focus and pause
+//   present()          after a frame: the immediate GUI on top, the picture to the window
+//   frame_time()       real seconds since the previous call (the first call: 1/60), held to
+//                      0.0001 .. 0.1 so that a stall slows the game instead of making it jump
+//   quit_requested()   the window was closed
+//
+// The engine owns the renderer and the input source; destroy the engine before the front end
+// (the renderer's GL objects need the window's context).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tf {
+class Engine;
+class GlRenderer;
+class SdlInputSource;
+class SdlWindow;
+} // namespace tf
+
+namespace tf::app {
+
+class WindowFrontEnd {
+public:
+    static std::unique_ptr<WindowFrontEnd> open(std::string& error);
+    ~WindowFrontEnd();
+
+    /// False (with `error`) when the renderer cannot run on this GL driver.
+    bool attach(Engine& engine, std::string& error);
+    void pump();
+    void present();
+    double frame_time();
+
+    bool quit_requested() const;
+    /// Stops drawing and hides the window (a script carries on after the window was closed).
+    void close();
+    SdlWindow& window() { return *window_; }
+
+private:
+    WindowFrontEnd() = default;
+
+    std::unique_ptr<SdlWindow> window_;
+    Engine* engine_ = nullptr;
+    GlRenderer* renderer_ = nullptr;  ///< owned by the engine's RenderScene
+    SdlInputSource* input_ = nullptr; ///< owned by the engine's Input
+    std::uint64_t last_counter_ = 0;
+    bool closed_ = false;
+};
+
+} // namespace tf::app

@@ -1,0 +1,134 @@
+#include "engine/backends/sdl_gl/sdl_window.hpp"
+
+#include <cstring>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/log.hpp"
+
+namespace tf {
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::string& error) {
+    // Touches and the mouse stay apart: the engine routes fingers itself.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL would otherwise settle for its invisible offscreen driver: a window nobody can see or
+    // close. That driver is used only when asked for by name (SDL_VIDEODRIVER=offscreen).
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool driver_asked = asked && *asked;
+    if (!driver_asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        error = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no video device: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver_asked && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        error = "no display (only SDL's " + std::string(driver) + " driver is available)";
+        return nullptr;
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | (settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.width, settings.height, flags);
+    if (!w->window_) {
+        error = std::string("no window: ") + SDL_GetError();
+        return nullptr; // the destructor gives the video subsystem back
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed, the driver offers " + w->gl_version();
+        return nullptr;
+    }
+    if (settings.vsync && SDL_GL_SetSwapInterval(1) != 0)
+        log_info("window: no vsync ({}); frames run unpaced", SDL_GetError());
+    SDL_GetWindowSize(w->window_, &w->width_, &w->height_);
+    log_info("window: {} x {}, OpenGL {}", w->width_, w->height_, w->gl_version());
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::pump(const SdlEventSink& sink) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit_ = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_)) {
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                width_ = e.window.data1;
+                height_ = e.window.data2;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focused_ = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                focused_ = false;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                minimized_ = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                minimized_ = false;
+                break;
+            default:
+                break;
+            }
+        }
+        if (sink) sink(e);
+    }
+}
+
+void SdlWindow::swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+void SdlWindow::hide() {
+    SDL_HideWindow(window_);
+}
+
+int SdlWindow::drawable_width() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int SdlWindow::drawable_height() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+std::string SdlWindow::gl_version() const {
+    const GLubyte* v = glGetString(GL_VERSION);
+    return v ? reinterpret_cast<const char*>(v) : "unknown";
+}
+
+} // namespace tf
