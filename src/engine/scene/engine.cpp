@@ -277,7 +277,8 @@ void Engine::free_object(GameObject& go) {
         invoker_->cancel_all(*c);
         routines_->stop_all(c.get());
     }
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_object_destroyed(go);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->on_object_destroyed(go);
 }
 
 void Engine::flush_destroys() {

@@ -45,7 +45,7 @@ private:
         double due = 0;
         double period = -1; // < 0: once
         uint64_t seq = 0;
-        uint32_t owner_pos = 0;  // index in by_owner_[owner]
+        uint32_t owner_pos = 0; // index in by_owner_[owner]
         bool live = false;
     };
     struct Entry {
