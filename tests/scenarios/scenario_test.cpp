@@ -1,74 +1,31 @@
 // Whole-game runs of the real executable with automation scripts.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "support/game_process.hpp"
 
 namespace fs = std::filesystem;
 
+using namespace tf::test;
+
 namespace {
-
-struct GameRun {
-    int exit_code = -1;
-    std::string output;
-    std::string last_line() const {
-        std::string t = output;
-        while (!t.empty() && t.back() == '\n')
-            t.pop_back();
-        size_t nl = t.rfind('\n');
-        return nl == std::string::npos ? t : t.substr(nl + 1);
-    }
-};
-
-fs::path game_binary() {
-    const char* dir = std::getenv("TF_BUILD_DIR");
-    return fs::path(dir ? dir : "build") / "tuskfallow";
-}
 
 class ScenarioTest : public ::testing::Test {
 protected:
-    ScenarioTest() {
-        data_dir =
-            fs::temp_directory_path() / ("tf-scenario-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(data_dir);
-    }
-    ~ScenarioTest() override { fs::remove_all(data_dir); }
-
     /// Runs the game headless with `script` on stdin.
     GameRun play(const std::string& script, const std::string& extra = "") {
-        fs::path file = data_dir.string() + ".tfs";
-        std::ofstream(file) << script;
-        std::string cmd = game_binary().string() + " --headless --seed 1 --data-dir " + data_dir.string() +
-                          " " + extra + " --script - < " + file.string() + " 2>/dev/null";
-        GameRun r;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        std::array<char, 4096> buf;
-        while (size_t n = fread(buf.data(), 1, buf.size(), p))
-            r.output.append(buf.data(), n);
-        int status = pclose(p);
-        r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        fs::remove(file);
-        return r;
+        return run_game("--headless --seed 1 --data-dir " + data.path().string() + " " + extra, script);
     }
-
-    fs::path data_dir;
+    ScratchDir data{"scenario"};
 };
-
-std::string read(const fs::path& p) {
-    std::ifstream f(p);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
 
 } // namespace
 
 TEST_F(ScenarioTest, StartupReachesTheMenuAndSavesSurviveARestart) {
-    GameRun first = play(read(fs::path(TF_SOURCE_DIR) / "tests/scenarios/startup_to_menu.tfs"));
+    GameRun first = play(read_file(fs::path(TF_SOURCE_DIR) / "tests/scenarios/startup_to_menu.tfs"));
     EXPECT_EQ(first.exit_code, 0) << first.output;
     EXPECT_EQ(first.last_line(), "script: 7 steps passed");
     GameRun second = play("expect pref TotalScoreF 250\n");
@@ -99,10 +56,9 @@ TEST_F(ScenarioTest, ExitCodesTellMalformedFromFailed) {
 }
 
 TEST_F(ScenarioTest, FramesOptionStopsTheRun) {
-    std::string cmd =
-        game_binary().string() + " --headless --frames 3 --data-dir " + data_dir.string() + " 2>/dev/null";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_TRUE(fs::exists(data_dir / "prefs.sqlite3"));
+    GameRun r = run_game("--headless --frames 3 --data-dir " + data.path().string());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(fs::exists(data.path() / "prefs.sqlite3"));
 }
 
 TEST_F(ScenarioTest, PlatformOptionPicksTheInputMode) {

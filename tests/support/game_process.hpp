@@ -1,0 +1,39 @@
+#pragma once
+// Test support: runs the real game executable and collects what it printed.
+//
+//   game_binary()        build/tuskfallow (TF_BUILD_DIR from CTest names the build folder)
+//   GameRun              exit code, output, last line
+//   run_game(args, script, env)   the game with `args`, the script text on stdin (when not empty),
+//                        environment assignments put in front (e.g. "LIBGL_ALWAYS_SOFTWARE=1")
+//   ScratchDir           a fresh temporary folder for the test, removed afterwards
+
+#include <filesystem>
+#include <string>
+
+namespace tf::test {
+
+std::filesystem::path game_binary();
+
+struct GameRun {
+    int exit_code = -1;
+    std::string output;
+    std::string last_line() const;
+};
+
+/// Runs the game; stderr is dropped, stdout collected.
+GameRun run_game(const std::string& args, const std::string& script = "", const std::string& env = "");
+
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& tag);
+    ~ScratchDir();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// The whole text of a file.
+std::string read_file(const std::filesystem::path& p);
+
+} // namespace tf::test
