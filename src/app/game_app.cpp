@@ -97,6 +97,7 @@ int GameApp::run() {
         }
         ScriptRunner runner(
             *engine_, options_.dt, [this] { frame(); }, std::cout);
+        add_world_commands(runner);
         add_render_commands(runner);
         return runner.run(text);
     }

@@ -9,7 +9,7 @@ namespace tf::app {
 std::optional<int> parse_options(int argc, char** argv, AppOptions& out) {
     CLI::App cli{"Tuskfallow: hunt dinosaurs through a rifle scope."};
     cli.add_flag("--headless", out.headless, "Run without window or sound device, at a fixed step");
-    cli.add_option("--dt", out.dt, "Frame time of a headless run in seconds (default 1/60)")
+    cli.add_option("--dt", out.dt, "Frame time of headless runs and scripts in seconds (default 1/60)")
         ->check(CLI::Range(0.0001, 1.0));
     cli.add_option("--data-dir", out.data_dir,
                    "Folder for save data and downloads (default the XDG data folder)");

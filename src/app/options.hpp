@@ -12,7 +12,7 @@ namespace tf::app {
 
 struct AppOptions {
     bool headless = false;            ///< null backends, fixed step
-    double dt = 1.0 / 60.0;           ///< frame time of headless runs, seconds
+    double dt = 1.0 / 60.0;           ///< frame time of headless runs and scripts, seconds
     std::string data_dir;             ///< save data and downloads; empty: the XDG data folder
     std::string script;               ///< automation script file, "-" for stdin
     std::optional<uint64_t> seed;     ///< seeds the game's randomness

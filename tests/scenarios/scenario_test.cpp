@@ -47,6 +47,9 @@ TEST_F(ScenarioTest, ExitCodesTellMalformedFromFailed) {
          "script: failed at line 1: not within 0.1 s: scene is Startup"},
         {"call Nobody.Op\n", 1, "script: failed at line 1: no class named Nobody"},
         {"# only a comment\n\n", 0, "script: 0 steps passed"},
+        // The commands that act through input and the camera are there in the real game too.
+        {"key escape\ntap 10 10\n", 0, "script: 2 steps passed"},
+        {"until scene Menu within 2\naim Nowhere\n", 1, "script: failed at line 2: no object at Nowhere"},
     };
     for (const Case& c : cases) {
         GameRun r = play(c.script);

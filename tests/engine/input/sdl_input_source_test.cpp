@@ -129,11 +129,26 @@ TEST(SdlInputSource, KeysGoByTheEnginesNamesWithoutRepeats) {
         SDL_Keycode sym;
         const char* name;
     } cases[] = {
-        {SDLK_a, "a"},           {SDLK_z, "z"},        {SDLK_0, "0"},           {SDLK_9, "9"},
-        {SDLK_SPACE, "space"},   {SDLK_RETURN, "return"}, {SDLK_KP_ENTER, "enter"}, {SDLK_ESCAPE, "escape"},
-        {SDLK_AC_BACK, "escape"}, {SDLK_LSHIFT, "left shift"}, {SDLK_RGUI, "right cmd"}, {SDLK_PAGEUP, "page up"},
-        {SDLK_F12, "f12"},       {SDLK_KP_0, "[0]"},   {SDLK_KP_9, "[9]"},      {SDLK_KP_PERIOD, "[.]"},
-        {SDLK_BACKSLASH, "\\"},  {SDLK_BACKQUOTE, "`"}, {SDLK_UP, "up"},         {SDLK_CAPSLOCK, "caps lock"},
+        {SDLK_a, "a"},
+        {SDLK_z, "z"},
+        {SDLK_0, "0"},
+        {SDLK_9, "9"},
+        {SDLK_SPACE, "space"},
+        {SDLK_RETURN, "return"},
+        {SDLK_KP_ENTER, "enter"},
+        {SDLK_ESCAPE, "escape"},
+        {SDLK_AC_BACK, "escape"},
+        {SDLK_LSHIFT, "left shift"},
+        {SDLK_RGUI, "right cmd"},
+        {SDLK_PAGEUP, "page up"},
+        {SDLK_F12, "f12"},
+        {SDLK_KP_0, "[0]"},
+        {SDLK_KP_9, "[9]"},
+        {SDLK_KP_PERIOD, "[.]"},
+        {SDLK_BACKSLASH, "\\"},
+        {SDLK_BACKQUOTE, "`"},
+        {SDLK_UP, "up"},
+        {SDLK_CAPSLOCK, "caps lock"},
     };
     SdlInputSource s(640, 480);
     for (const Case& c : cases) {
@@ -158,7 +173,7 @@ class SdlInputInEngine : public test::EngineTest {};
 TEST_F(SdlInputInEngine, AResizedWindowResizesTheScreenAndFlipsByItsNewHeight) {
     auto owned = std::make_unique<SdlInputSource>(1280, 720);
     SdlInputSource* s = owned.get();
-    input(engine).set_device_source(std::move(owned));
+    input(*engine).set_device_source(std::move(owned));
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
@@ -167,10 +182,10 @@ TEST_F(SdlInputInEngine, AResizedWindowResizesTheScreenAndFlipsByItsNewHeight) {
     s->handle(motion(30, 100));
     s->handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 30, 100));
     step(1);
-    EXPECT_EQ(input(engine).screen_width(), 800);
-    EXPECT_EQ(input(engine).screen_height(), 600);
-    EXPECT_EQ(input(engine).mouse_position().y, 499);
-    EXPECT_TRUE(input(engine).get_mouse_button_down(0));
+    EXPECT_EQ(input(*engine).screen_width(), 800);
+    EXPECT_EQ(input(*engine).screen_height(), 600);
+    EXPECT_EQ(input(*engine).mouse_position().y, 499);
+    EXPECT_TRUE(input(*engine).get_mouse_button_down(0));
 }
 
 } // namespace

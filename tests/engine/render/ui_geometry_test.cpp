@@ -90,18 +90,25 @@ TEST(UiGeometry, RadialFillsCoverTheWedgeOfTheirAngle) {
         float amount;
         float fraction;
     } cases[] = {
-        {FillMethod::Radial360, square, 0.125f, 1 / 8.0f}, {FillMethod::Radial360, square, 0.25f, 1 / 4.0f},
-        {FillMethod::Radial360, square, 0.75f, 3 / 4.0f},       {FillMethod::Radial360, square, 1, 1},
-        {FillMethod::Radial360, wide, 0.125f, 1 / 16.0f},  {FillMethod::Radial360, wide, 0.25f, 1 / 4.0f},
-        {FillMethod::Radial360, wide, 0.375f, 7 / 16.0f},  {FillMethod::Radial90, square, 0.5f, 1 / 2.0f},
-        {FillMethod::Radial90, square, 1, 1},              {FillMethod::Radial180, square, 0.5f, 1 / 2.0f},
-        {FillMethod::Radial180, square, 0.25f, 1 / 8.0f},  {FillMethod::Radial360, square, 0, 0},
+        {FillMethod::Radial360, square, 0.125f, 1 / 8.0f},
+        {FillMethod::Radial360, square, 0.25f, 1 / 4.0f},
+        {FillMethod::Radial360, square, 0.75f, 3 / 4.0f},
+        {FillMethod::Radial360, square, 1, 1},
+        {FillMethod::Radial360, wide, 0.125f, 1 / 16.0f},
+        {FillMethod::Radial360, wide, 0.25f, 1 / 4.0f},
+        {FillMethod::Radial360, wide, 0.375f, 7 / 16.0f},
+        {FillMethod::Radial90, square, 0.5f, 1 / 2.0f},
+        {FillMethod::Radial90, square, 1, 1},
+        {FillMethod::Radial180, square, 0.5f, 1 / 2.0f},
+        {FillMethod::Radial180, square, 0.25f, 1 / 8.0f},
+        {FillMethod::Radial360, square, 0, 0},
     };
     for (const Case& c : cases) {
         std::vector<UiVertex> v;
         append_image(v, filled(c.method, c.amount), c.rect, Color::white());
         EXPECT_NEAR(area(v) / (c.rect.width * c.rect.height), c.fraction, 1e-4f)
-            << static_cast<int>(c.method) << " amount " << c.amount << " on " << c.rect.width << "x" << c.rect.height;
+            << static_cast<int>(c.method) << " amount " << c.amount << " on " << c.rect.width << "x"
+            << c.rect.height;
     }
 }
 
@@ -133,7 +140,9 @@ TEST(UiGeometry, RadialFillsStartAtTheirOriginAndTurnTheirWay) {
             EXPECT_LE(p.x, c.inside.xmax + 1e-3f);
             EXPECT_GE(p.y, c.inside.ymin - 1e-3f);
             EXPECT_LE(p.y, c.inside.ymax + 1e-3f);
-            if (c.method == FillMethod::Radial90) EXPECT_GE(p.y, p.x - 1e-3f);
+            if (c.method == FillMethod::Radial90) {
+                EXPECT_GE(p.y, p.x - 1e-3f);
+            }
         }
     }
 }
@@ -188,8 +197,9 @@ TEST(UiGeometry, TextLinesUpByItsAnchorInWholePixels) {
         TextAnchor anchor;
         Vector2 at;
     } cases[] = {
-        {TextAnchor::UpperLeft, {0, 40}},    {TextAnchor::UpperRight, {80, 40}}, {TextAnchor::MiddleCenter, {40, 20}},
-        {TextAnchor::LowerLeft, {0, 0}},     {TextAnchor::LowerRight, {80, 0}},
+        {TextAnchor::UpperLeft, {0, 40}},     {TextAnchor::UpperRight, {80, 40}},
+        {TextAnchor::MiddleCenter, {40, 20}}, {TextAnchor::LowerLeft, {0, 0}},
+        {TextAnchor::LowerRight, {80, 0}},
     };
     for (const Case& c : cases) {
         Vector2 at = text_origin(r, size, c.anchor);

@@ -28,7 +28,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver_asked && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    if (!driver_asked && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         error = "no display (only SDL's " + std::string(driver) + " driver is available)";
         return nullptr;
     }
@@ -70,6 +71,8 @@ SdlWindow::~SdlWindow() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last subsystem gone: let SDL free what it keeps besides them (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void SdlWindow::pump(const SdlEventSink& sink) {

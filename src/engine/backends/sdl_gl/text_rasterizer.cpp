@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -48,11 +49,49 @@ int text_width(TTF_Font* f, const std::string& s) {
     return w;
 }
 
+/// Fontconfig stays loaded while anyone uses it and is shut down after the last user, so that
+/// its configuration does not outlive the program's text drawing.
+class FontconfigUse {
+public:
+    FontconfigUse() {
+        std::lock_guard lock(mutex());
+        if (users()++ == 0) ready() = FcInit() == FcTrue;
+    }
+    ~FontconfigUse() {
+        std::lock_guard lock(mutex());
+        if (--users() == 0 && ready()) {
+            FcFini();
+            ready() = false;
+        }
+    }
+    FontconfigUse(const FontconfigUse&) = delete;
+    FontconfigUse& operator=(const FontconfigUse&) = delete;
+    bool ok() const { return ready(); }
+
+private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static int& users() {
+        static int n = 0;
+        return n;
+    }
+    static bool& ready() {
+        static bool r = false;
+        return r;
+    }
+};
+
 } // namespace
 
+struct TextRasterizer::FontconfigHold {
+    FontconfigUse use;
+};
+
 std::string find_font_file(std::string_view family) {
-    static bool ready = FcInit() == FcTrue;
-    if (!ready) return "";
+    FontconfigUse use;
+    if (!use.ok()) return "";
     std::string name(family.empty() ? kDefaultFamily : family);
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
     if (!pattern) return "";
@@ -69,7 +108,8 @@ std::string find_font_file(std::string_view family) {
     return file;
 }
 
-TextRasterizer::TextRasterizer(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {
+TextRasterizer::TextRasterizer(std::size_t capacity)
+    : capacity_(std::max<std::size_t>(capacity, 1)), fontconfig_(std::make_unique<FontconfigHold>()) {
     ttf_ready_ = TTF_Init() == 0;
     if (!ttf_ready_) log_warn("text: SDL_ttf did not start ({}); texts are not drawn", TTF_GetError());
 }

@@ -2,7 +2,9 @@
 // TextRasterizer: UI texts as pictures, with SDL2_ttf and fonts found through fontconfig.
 //
 //   find_font_file(family)   the font file fontconfig matches for a family name ("" = the game's
-//                            default, "DejaVu Sans"); "" when fontconfig has no font at all
+//                            default, "DejaVu Sans"); "" when fontconfig has no font at all.
+//                            Fontconfig stays loaded while a TextRasterizer lives, and is shut
+//                            down (FcFini) after the last one
 //   TextRasterizer           render(request) -> a white picture of the text (alpha = coverage),
 //                            tinted by the renderer; measure(request) -> its size without drawing;
 //                            best_fit_size(...) -> the largest size in a range that fits a box
@@ -74,6 +76,8 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, bool, std::less<>> failed_files_;
     bool ttf_ready_ = false;
+    struct FontconfigHold; ///< keeps fontconfig loaded between lookups
+    std::unique_ptr<FontconfigHold> fontconfig_;
 };
 
 } // namespace tf
