@@ -272,6 +272,11 @@ void Engine::destroy_scene_objects(Scene& scene) {
     flush_destroys();
 }
 
+void Engine::move_scene_objects(Scene& from, Scene& to) {
+    for (auto& go : objects_)
+        if (go->scene_ == &from) go->scene_ = &to;
+}
+
 void Engine::free_object(GameObject& go) {
     for (auto& c : go.components_) {
         invoker_->cancel_all(*c);

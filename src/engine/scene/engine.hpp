@@ -142,6 +142,7 @@ public:
     void refresh_component(Component& c);
     void stop_routines_of(GameObject& go);
     void destroy_scene_objects(Scene& scene);
+    void move_scene_objects(Scene& from, Scene& to);
     void run_wake_queue();
     void report_callback_error(const char* what, const Component* c, const char* message);
     void notify_application_pause(bool paused);

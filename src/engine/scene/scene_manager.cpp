@@ -109,12 +109,13 @@ void SceneManager::perform_switch() {
 }
 
 void SceneManager::switch_to(const SceneDef& def) {
-    Scene& old = *active_;
-    engine_.destroy_scene_objects(old);
-    old.loaded_ = false;
-    retired_.push_back(std::move(active_));
-    if (retired_.size() > 4) retired_.erase(retired_.begin());
+    engine_.destroy_scene_objects(*active_);
+    std::unique_ptr<Scene> old = std::move(active_);
+    old->loaded_ = false;
     active_ = std::make_unique<Scene>(def.name, def.build_index);
+    // Objects made while the old scene went (in on_destroy, say) belong to the new one.
+    engine_.move_scene_objects(*old, *active_);
+    old.reset();
     engine_.time().mark_level_load();
     engine_.begin_build();
     try {

@@ -102,7 +102,6 @@ private:
     std::vector<SceneDef> defs_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
-    std::vector<std::unique_ptr<Scene>> retired_;
     std::optional<std::string> pending_;
     std::shared_ptr<AsyncOperation> async_;
     std::vector<LoadedListener> loaded_listeners_;

@@ -94,3 +94,27 @@ TEST_F(SceneManagerTest, LevelTimeRestartsWithEachLoad) {
     step(3);
     EXPECT_NEAR(engine->time().time_since_level_load(), 3 * dt, 1e-6);
 }
+
+namespace {
+// Leaves a marker behind when it goes, as an effect spawned on death would.
+class LeavesMarker : public Component {
+    TF_COMPONENT(LeavesMarker, Component)
+public:
+    void on_destroy() override { GameObject::create("Marker"); }
+};
+} // namespace
+TF_REGISTER(LeavesMarker) {}
+
+TEST_F(SceneManagerTest, ObjectsMadeWhileASceneGoesBelongToTheNextOne) {
+    scenes().load_scene("Menu");
+    step();
+    GameObject::create("dying").add_component<LeavesMarker>();
+    scenes().load_scene("Level");
+    step();
+    GameObject* marker = GameObject::find("Marker");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->scene(), &scenes().active_scene());
+    scenes().load_scene("Menu");
+    step();
+    EXPECT_EQ(GameObject::find("Marker"), nullptr); // went with "Level"
+}
