@@ -2,31 +2,18 @@
 // automation script that reaches the menu and takes a screenshot; and the same command headless.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
 #include "engine/render/texture.hpp"
+#include "support/game_process.hpp"
 
 namespace fs = std::filesystem;
+using namespace tf::test;
 
 namespace {
-
-struct WindowRun {
-    int exit_code = -1;
-    std::string output;
-    std::string last_line() const {
-        std::string t = output;
-        while (!t.empty() && t.back() == '\n')
-            t.pop_back();
-        size_t nl = t.rfind('\n');
-        return nl == std::string::npos ? t : t.substr(nl + 1);
-    }
-};
 
 bool on_path(const char* program) {
     const char* path = std::getenv("PATH");
@@ -44,50 +31,26 @@ bool on_path(const char* program) {
 
 class WindowTest : public ::testing::Test {
 protected:
-    WindowTest() {
-        dir = fs::temp_directory_path() / ("tf-window-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~WindowTest() override { fs::remove_all(dir); }
-
     /// Runs the game with the script; `prefix` goes before the program (a display wrapper).
-    WindowRun play(const std::string& script, const std::string& prefix, const std::string& options) {
-        fs::path file = dir / "run.tfs";
-        std::ofstream(file) << script;
-        const char* build = std::getenv("TF_BUILD_DIR");
-        fs::path game = fs::path(build ? build : "build") / "tuskfallow";
-        std::string cmd = prefix + game.string() + " --seed 1 --data-dir " + (dir / "data").string() + " " +
-                          options + " --script " + file.string() + " 2>" + (dir / "stderr.txt").string();
-        WindowRun r;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        std::array<char, 4096> buf;
-        while (size_t n = fread(buf.data(), 1, buf.size(), p))
-            r.output.append(buf.data(), n);
-        int status = pclose(p);
-        r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+    GameRun play(const std::string& script, const std::string& prefix, const std::string& options) {
+        return run_game("--seed 1 --data-dir " + (dir.path() / "data").string() + " " + options, script,
+                        prefix, dir.path() / "stderr.txt");
     }
-    std::string log() const {
-        std::ifstream f(dir / "stderr.txt");
-        return {std::istreambuf_iterator<char>(f), {}};
-    }
+    std::string log() const { return read_file(dir.path() / "stderr.txt"); }
 
-    fs::path dir;
+    ScratchDir dir{"window"};
 };
 
 TEST_F(WindowTest, TheMenuDrawsAScreenshotOfTheWindow) {
     if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    fs::path shot = dir / "menu.png";
+    fs::path shot = dir.path() / "menu.png";
     // The GL driver and D-Bus keep a few allocations to the end of the process that a sanitized
     // build would report as leaks; the game's own memory is leak-checked by the headless runs.
     const char* asan = std::getenv("ASAN_OPTIONS");
     std::string env = "env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS='" + std::string(asan ? asan : "") +
                       (asan && *asan ? ":" : "") + "detect_leaks=0' ";
-    WindowRun r = play("until scene Menu within 5\nframes 2\nscreenshot " + shot.string() + "\n",
-                       "xvfb-run -a -s '-screen 0 1280x720x24' " + env, "");
+    GameRun r = play("until scene Menu within 5\nframes 2\nscreenshot " + shot.string() + "\n",
+                     "xvfb-run -a -s '-screen 0 1280x720x24' " + env, "");
     ASSERT_EQ(r.exit_code, 0) << r.output << log();
     EXPECT_EQ(r.last_line(), "script: 3 steps passed");
     ASSERT_TRUE(fs::is_regular_file(shot)) << log();
@@ -118,14 +81,14 @@ TEST_F(WindowTest, TheMenuDrawsAScreenshotOfTheWindow) {
 }
 
 TEST_F(WindowTest, HeadlessRunsHaveNoScreenshot) {
-    fs::path shot = dir / "never.png";
-    WindowRun r = play("frames 1\nscreenshot " + shot.string() + "\n", "", "--headless");
+    fs::path shot = dir.path() / "never.png";
+    GameRun r = play("frames 1\nscreenshot " + shot.string() + "\n", "", "--headless");
     EXPECT_EQ(r.exit_code, 1) << r.output;
     EXPECT_EQ(r.last_line(),
               "script: failed at line 2: screenshot needs a renderer (run without --headless)");
     EXPECT_FALSE(fs::exists(shot));
 
-    WindowRun malformed = play("screenshot\n", "", "--headless");
+    GameRun malformed = play("screenshot\n", "", "--headless");
     EXPECT_EQ(malformed.exit_code, 2) << malformed.output;
 }
 

@@ -26,8 +26,9 @@ std::string GameRun::last_line() const {
     return nl == std::string::npos ? t : t.substr(nl + 1);
 }
 
-GameRun run_game(const std::string& args, const std::string& script, const std::string& env) {
-    std::string cmd = env + (env.empty() ? "" : " ") + game_binary().string() + " " + args;
+GameRun run_game(const std::string& args, const std::string& script, const std::string& prefix,
+                 const fs::path& stderr_file) {
+    std::string cmd = prefix + (prefix.empty() ? "" : " ") + game_binary().string() + " " + args;
     fs::path file;
     if (!script.empty()) {
         file = fs::temp_directory_path() /
@@ -35,7 +36,7 @@ GameRun run_game(const std::string& args, const std::string& script, const std::
         std::ofstream(file) << script;
         cmd += " --script - < " + file.string();
     }
-    cmd += " 2>/dev/null";
+    cmd += " 2>" + (stderr_file.empty() ? std::string("/dev/null") : stderr_file.string());
     GameRun r;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         std::array<char, 4096> buf;
@@ -53,6 +54,7 @@ ScratchDir::ScratchDir(const std::string& tag) {
     path_ = fs::temp_directory_path() / ("tf-" + tag + "-" + std::to_string(::getpid()) + "-" +
                                          (info ? std::string(info->name()) : std::string("x")));
     fs::remove_all(path_);
+    fs::create_directories(path_);
 }
 
 ScratchDir::~ScratchDir() {

@@ -3,9 +3,10 @@
 //
 //   game_binary()        build/tuskfallow (TF_BUILD_DIR from CTest names the build folder)
 //   GameRun              exit code, output, last line
-//   run_game(args, script, env)   the game with `args`, the script text on stdin (when not empty),
-//                        environment assignments put in front (e.g. "LIBGL_ALWAYS_SOFTWARE=1")
-//   ScratchDir           a fresh temporary folder for the test, removed afterwards
+//   run_game(args, script, prefix, stderr_file)   the game with `args`, the script text on stdin
+//                        (when not empty), `prefix` put in front (environment assignments, a
+//                        wrapper such as xvfb-run), stderr kept in `stderr_file` (else dropped)
+//   ScratchDir           a fresh, empty temporary folder for the test, removed afterwards
 
 #include <filesystem>
 #include <string>
@@ -20,8 +21,9 @@ struct GameRun {
     std::string last_line() const;
 };
 
-/// Runs the game; stderr is dropped, stdout collected.
-GameRun run_game(const std::string& args, const std::string& script = "", const std::string& env = "");
+/// Runs the game and collects stdout.
+GameRun run_game(const std::string& args, const std::string& script = "", const std::string& prefix = "",
+                 const std::filesystem::path& stderr_file = {});
 
 class ScratchDir {
 public:
