@@ -199,7 +199,7 @@ std::optional<std::string> ScriptRunner::test_condition(std::string_view cond) {
     auto ok = compare_values(*found, w[2], expected);
     if (!ok) return "cannot compare \"" + *found + "\" " + w[2] + " \"" + expected + "\"";
     if (*ok) return std::nullopt;
-    return w[1] + " is " + *found;
+    return (w[0] == "pref" ? "pref " : "") + w[1] + " is " + *found;
 }
 
 void ScriptRunner::add_builtin_commands() {
@@ -297,81 +297,59 @@ void ScriptRunner::add_builtin_commands() {
                                 engine_.prefs().set_string(key, v);
                             return std::nullopt;
                         }});
-    add_command("expect", {[](const ScriptLine& l) -> std::optional<std::string> {
-                               if (l.words.empty())
-                                   return "expected: expect pref|scene|field|active|text ...";
-                               const std::string& what = l.words[0];
-                               if (what == "pref") return need_words(l, 3, "expect pref KEY VALUE|absent");
-                               if (what == "scene")
-                                   return l.words.size() == 2
-                                              ? std::nullopt
-                                              : std::optional<std::string>("expected: expect scene NAME");
-                               if (what == "field") {
-                                   if (auto e = need_words(l, 3, "expect field [PATH:]Class.field VALUE"))
-                                       return e;
-                                   if (!parse_field_ref(l.words[1]))
-                                       return "not a field reference: " + l.words[1];
-                                   return std::nullopt;
-                               }
-                               if (what == "active") {
-                                   if (l.words.size() != 3 || (l.words[2] != "true" && l.words[2] != "false"))
-                                       return "expected: expect active PATH true|false";
-                                   return std::nullopt;
-                               }
-                               if (what == "text") return need_words(l, 2, "expect text PATH VALUE");
-                               return "unknown expectation \"" + what + "\"";
-                           },
-                           [this](const ScriptLine& l) -> std::optional<std::string> {
-                               const std::string& what = l.words[0];
-                               if (what == "pref") {
-                                   const std::string& key = l.words[1];
-                                   std::string expected = unquote(after_words(l.rest, 2));
-                                   auto v = engine_.prefs().get(key);
-                                   if (expected == "absent" && l.words.size() == 3) {
-                                       if (!v) return std::nullopt;
-                                       return "pref " + key + " is " + pref_text(*v);
-                                   }
-                                   if (!v) return "pref " + key + " is absent";
-                                   std::string found = pref_text(*v);
-                                   if (compare_values(found, "==", expected).value_or(false))
-                                       return std::nullopt;
-                                   return "pref " + key + " is " + found;
-                               }
-                               if (what == "scene") {
-                                   const std::string& now = engine_.scenes().active_scene().name();
-                                   if (now == l.words[1]) return std::nullopt;
-                                   return "scene is " + (now.empty() ? std::string("(none)") : now);
-                               }
-                               if (what == "field") {
-                                   std::string error;
-                                   auto found = read_field(*parse_field_ref(l.words[1]), error);
-                                   if (!found) return error;
-                                   std::string expected = unquote(after_words(l.rest, 2));
-                                   if (compare_values(*found, "==", expected).value_or(false))
-                                       return std::nullopt;
-                                   return l.words[1] + " is " + *found;
-                               }
-                               if (what == "active") {
-                                   GameObject* go = object_by_path(l.words[1]);
-                                   if (!go) return "no object at " + l.words[1];
-                                   bool want = l.words[2] == "true";
-                                   if (go->active_in_hierarchy() == want) return std::nullopt;
-                                   return l.words[1] + " is " +
-                                          (go->active_in_hierarchy() ? "active" : "inactive");
-                               }
-                               // text: the first component on the object with a "text" field
-                               GameObject* go = object_by_path(l.words[1]);
-                               if (!go) return "no object at " + l.words[1];
-                               std::string expected = unquote(after_words(l.rest, 2));
-                               for (auto& c : go->components()) {
-                                   if (const Field* f = c->class_info().find_field("text")) {
-                                       std::string found = f->get(c.get());
-                                       if (found == expected) return std::nullopt;
-                                       return l.words[1] + " shows \"" + found + "\"";
-                                   }
-                               }
-                               return l.words[1] + " has no text";
-                           }});
+    add_command("expect",
+                {[](const ScriptLine& l) -> std::optional<std::string> {
+                     if (l.words.empty()) return "expected: expect pref|scene|field|active|text ...";
+                     const std::string& what = l.words[0];
+                     if (what == "pref") return need_words(l, 3, "expect pref KEY VALUE|absent");
+                     if (what == "scene")
+                         return l.words.size() == 2
+                                    ? std::nullopt
+                                    : std::optional<std::string>("expected: expect scene NAME");
+                     if (what == "field") {
+                         if (auto e = need_words(l, 3, "expect field [PATH:]Class.field VALUE")) return e;
+                         if (!parse_field_ref(l.words[1])) return "not a field reference: " + l.words[1];
+                         return std::nullopt;
+                     }
+                     if (what == "active") {
+                         if (l.words.size() != 3 || (l.words[2] != "true" && l.words[2] != "false"))
+                             return "expected: expect active PATH true|false";
+                         return std::nullopt;
+                     }
+                     if (what == "text") return need_words(l, 2, "expect text PATH VALUE");
+                     return "unknown expectation \"" + what + "\"";
+                 },
+                 [this](const ScriptLine& l) -> std::optional<std::string> {
+                     const std::string& what = l.words[0];
+                     if (what == "pref" && l.words.size() == 3 && l.words[2] == "absent") {
+                         auto v = engine_.prefs().get(l.words[1]);
+                         if (!v) return std::nullopt;
+                         return "pref " + l.words[1] + " is " + pref_text(*v);
+                     }
+                     // The rest are the conditions of `until`, tested once.
+                     if (what == "scene") return test_condition("scene " + l.words[1]);
+                     if (what == "pref" || what == "field")
+                         return test_condition(what + " " + l.words[1] + " == " + after_words(l.rest, 2));
+                     if (what == "active") {
+                         GameObject* go = object_by_path(l.words[1]);
+                         if (!go) return "no object at " + l.words[1];
+                         bool want = l.words[2] == "true";
+                         if (go->active_in_hierarchy() == want) return std::nullopt;
+                         return l.words[1] + " is " + (go->active_in_hierarchy() ? "active" : "inactive");
+                     }
+                     // text: the first component on the object with a "text" field
+                     GameObject* go = object_by_path(l.words[1]);
+                     if (!go) return "no object at " + l.words[1];
+                     std::string expected = unquote(after_words(l.rest, 2));
+                     for (auto& c : go->components()) {
+                         if (const Field* f = c->class_info().find_field("text")) {
+                             std::string found = f->get(c.get());
+                             if (found == expected) return std::nullopt;
+                             return l.words[1] + " shows \"" + found + "\"";
+                         }
+                     }
+                     return l.words[1] + " has no text";
+                 }});
     add_command("dump", {[](const ScriptLine& l) -> std::optional<std::string> {
                              if (l.words.size() != 1) return "expected: dump FILE";
                              return std::nullopt;

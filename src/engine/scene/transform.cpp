@@ -8,7 +8,13 @@
 namespace tf {
 namespace {
 uint64_t g_transform_clock = 1;
+
+/// a / b per axis, 0 where b is 0 (a collapsed scale).
+Vector3 divide(Vector3 a, Vector3 b) {
+    auto d = [](float x, float y) { return y == 0 ? 0.f : x / y; };
+    return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
 }
+} // namespace
 
 void Transform::touch() {
     version_ = ++g_transform_clock;
@@ -52,9 +58,7 @@ void Transform::set_parent(Transform* new_parent, bool world_position_stays) {
         if (parent_) {
             local_position_ = parent_->inverse_transform_point(pos);
             local_rotation_ = inverse(parent_->rotation()) * rot;
-            Vector3 ps = parent_->lossy_scale();
-            auto div = [](float a, float b) { return b == 0 ? 0.f : a / b; };
-            local_scale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+            local_scale_ = divide(scale, parent_->lossy_scale());
         } else {
             local_position_ = pos;
             local_rotation_ = rot;
@@ -201,9 +205,7 @@ Vector3 Transform::transform_point(Vector3 p) const {
 
 Vector3 Transform::inverse_transform_point(Vector3 p) const {
     Vector3 local = parent_ ? parent_->inverse_transform_point(p) : p;
-    Vector3 r = inverse(local_rotation_) * (local - local_position_);
-    auto div = [](float a, float b) { return b == 0 ? 0.f : a / b; };
-    return {div(r.x, local_scale_.x), div(r.y, local_scale_.y), div(r.z, local_scale_.z)};
+    return divide(inverse(local_rotation_) * (local - local_position_), local_scale_);
 }
 
 Vector3 Transform::transform_direction(Vector3 d) const {
