@@ -41,28 +41,28 @@ template <class Key, class Ok> void tidy_keys(std::vector<Key>& keys, Ok ok, std
 
 } // namespace
 
-Vector3 sample(const std::vector<Vector3Key>& keys, float time) {
-    if (keys.empty()) return {};
+namespace {
+/// The keyed value at `time`: held before the first key and after the last, blended between.
+template <class Key, class Value, class Blend>
+Value sample_keys(const std::vector<Key>& keys, float time, Value none, Blend blend) {
+    if (keys.empty()) return none;
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     const size_t i = segment(keys, time);
-    const Vector3Key& a = keys[i - 1];
-    const Vector3Key& b = keys[i];
+    const Key& a = keys[i - 1];
+    const Key& b = keys[i];
     const float span = b.time - a.time;
-    const float f = span > 0 ? (time - a.time) / span : 1;
-    return a.value + (b.value - a.value) * f;
+    return blend(a.value, b.value, span > 0 ? (time - a.time) / span : 1);
+}
+} // namespace
+
+Vector3 sample(const std::vector<Vector3Key>& keys, float time) {
+    return sample_keys(keys, time, Vector3{}, [](Vector3 a, Vector3 b, float f) { return a + (b - a) * f; });
 }
 
 Quaternion sample(const std::vector<QuaternionKey>& keys, float time) {
-    if (keys.empty()) return Quaternion::identity();
-    if (time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
-    const size_t i = segment(keys, time);
-    const QuaternionKey& a = keys[i - 1];
-    const QuaternionKey& b = keys[i];
-    const float span = b.time - a.time;
-    const float f = span > 0 ? (time - a.time) / span : 1;
-    return Quaternion::slerp(a.value, b.value, f);
+    return sample_keys(keys, time, Quaternion::identity(),
+                       [](Quaternion a, Quaternion b, float f) { return Quaternion::slerp(a, b, f); });
 }
 
 Quaternion Track::rotation_at(float time) const {
