@@ -8,6 +8,8 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "prefabs/gun_selection_prefab.hpp"
+#include "prefabs/menu_pages_prefab.hpp"
 #include "prefabs/sound_registry_prefab.hpp"
 #include "scenes/loading_scene.hpp"
 #include "state/game_var.hpp"
@@ -28,11 +30,8 @@ void build_startup(tf::Scene&) {
     go.add_component<GameVar>();
 }
 
-// The menu scene (its screens arrive with the menus): for now a backdrop of ground and a rock
-// under a morning light, and the title.
-void build_menu(tf::Scene&) {
-    tf::GameObject::create("Menu");
-
+// A backdrop of ground and a rock under a morning light.
+void build_backdrop() {
     auto& cam = tf::GameObject::create("Main Camera");
     cam.set_tag("MainCamera");
     auto* camera = cam.add_component<tf::Camera>();
@@ -58,22 +57,18 @@ void build_menu(tf::Scene&) {
     rock_mesh->material.color = tf::Color(0.60f, 0.56f, 0.50f, 1);
     rock.transform().set_position({2.5f, 1, 2});
     rock.transform().set_rotation(tf::Quaternion::euler(0, 30, 0));
+}
 
-    auto& canvas = tf::GameObject::create("Canvas_Title");
-    canvas.add_component<tf::Canvas>();
-    auto& title_go = tf::GameObject::create("Title", &canvas.transform());
-    auto* title = title_go.add_component<tf::Text>();
-    title->text = "Tuskfallow";
-    title->font_size = 72;
-    title->color = tf::Color::white();
-    title->outline = true;
-    title->outline_distance = {2, -2};
-    title->alignment = tf::TextAnchor::MiddleCenter;
-    title->raycast_target = false;
-    auto& title_rt = tf::RectTransform::of(title_go);
-    title_rt.anchor_min = title_rt.anchor_max = {0.5f, 1};
-    title_rt.set_size({800, 120});
-    title_rt.set_anchored_position({0, -120});
+// The menu scene: the backdrop and the menu's pages with their controller.
+void build_menu(tf::Scene&) {
+    build_backdrop();
+    prefabs::build_menu_pages();
+}
+
+// The gun screen: the backdrop, the turntable and the shop controls.
+void build_gun_selection(tf::Scene&) {
+    build_backdrop();
+    prefabs::build_gun_selection();
 }
 
 } // namespace
@@ -82,6 +77,7 @@ void register_game_scenes(tf::SceneManager& scenes) {
     scenes.register_scene(kStartup, build_startup);
     scenes.register_scene(kMenu, build_menu);
     scenes.register_scene(kLoading, build_loading_scene);
+    scenes.register_scene(kGunSelection, build_gun_selection);
 }
 
 } // namespace scenes

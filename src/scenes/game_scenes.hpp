@@ -12,6 +12,7 @@ namespace scenes {
 inline constexpr const char* kStartup = "Startup";
 inline constexpr const char* kMenu = "Menu";
 inline constexpr const char* kLoading = "Loading";
+inline constexpr const char* kGunSelection = "Gun_Selection";
 
 /// Registers every scene with its build index.
 void register_game_scenes(tf::SceneManager& scenes);

@@ -1,0 +1,7 @@
+#include "aiming/swipemanager.hpp"
+
+tf::Ref<Swipemanager> Swipemanager::mee;
+
+TF_REGISTER(Swipemanager) {
+    r.field("mee", &Swipemanager::mee);
+}

@@ -1,0 +1,121 @@
+#include "prefabs/gun_selection_prefab.hpp"
+
+#include <string>
+
+#include "engine/render/mesh.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "menus/gun_sel_handler.hpp"
+#include "menus/rotate_object_by_user.hpp"
+#include "menus/rotateobject.hpp"
+#include "prefabs/ui_builders.hpp"
+
+namespace prefabs {
+
+// The first two are free, the third comes with five rewarded videos, the rest are bought.
+const std::array<GunDef, 10> kGuns = {{
+    {"Ranger .22", 0, 0.30f, 0.70f, 0.40f, 0.20f},
+    {"Scout 308", 0, 0.35f, 0.60f, 0.50f, 0.30f},
+    {"Marsh Hawk", 0, 0.45f, 0.55f, 0.55f, 0.35f},
+    {"Ridgeback", 1500, 0.50f, 0.50f, 0.60f, 0.40f},
+    {"Longhorn", 3000, 0.55f, 0.55f, 0.65f, 0.45f},
+    {"Thunder Reed", 5000, 0.60f, 0.60f, 0.70f, 0.55f},
+    {"Ironbark", 8000, 0.70f, 0.60f, 0.75f, 0.60f},
+    {"Stormcrow", 12000, 0.75f, 0.70f, 0.80f, 0.70f},
+    {"Widowmaker", 16000, 0.85f, 0.75f, 0.85f, 0.80f},
+    {"Tuskbreaker", 22000, 0.95f, 0.85f, 0.95f, 0.90f},
+}};
+
+namespace {
+
+// A stand-in model: a stock, a barrel and a scope whose proportions grow with the gun.
+tf::GameObject& make_model(tf::Transform& parent, int index) {
+    auto& gun = tf::GameObject::create("Gun_" + std::to_string(index + 1), &parent);
+    const float len = 1.6f + 0.12f * static_cast<float>(index);
+    const tf::Color wood(0.42f - 0.02f * static_cast<float>(index), 0.27f, 0.16f, 1);
+    struct Part {
+        const char* name;
+        tf::Vector3 size, pos;
+        tf::Color color;
+    };
+    const Part parts[] = {
+        {"Stock", {0.18f, 0.22f, len * 0.45f}, {0, -0.05f, -len * 0.3f}, wood},
+        {"Barrel", {0.06f, 0.06f, len * 0.6f}, {0, 0.03f, len * 0.22f}, tf::Color(0.2f, 0.2f, 0.22f, 1)},
+        {"Scope", {0.09f, 0.09f, len * 0.28f}, {0, 0.16f, 0}, tf::Color(0.1f, 0.1f, 0.12f, 1)},
+    };
+    for (const Part& p : parts) {
+        auto& go = tf::GameObject::create(p.name, &gun.transform());
+        auto* mesh = go.add_component<tf::MeshRenderer>();
+        mesh->mesh = tf::make_box(p.size);
+        mesh->material.color = p.color;
+        go.transform().set_local_position(p.pos);
+    }
+    return gun;
+}
+
+tf::Image& bar(tf::Transform& parent, const std::string& name, const std::string& label, float y) {
+    ui::text(parent, name + "_Label", label, {-430, y}, {220, 40}, 22);
+    ui::panel(parent, name + "_Back", {-230, y}, {200, 18}, tf::Color(0, 0, 0, 0.5f)).raycast_target = false;
+    tf::Image& fill = ui::panel(parent, name, {-230, y}, {200, 18}, tf::Color(0.95f, 0.7f, 0.2f, 1));
+    fill.type = tf::ImageType::Filled;
+    fill.fill_method = tf::FillMethod::Horizontal;
+    fill.raycast_target = false;
+    return fill;
+}
+
+} // namespace
+
+GunSel_Handler& build_gun_selection() {
+    auto& root = tf::GameObject::create("GunSel_Handler");
+    auto* g = root.add_component<GunSel_Handler>();
+
+    auto& turntable = tf::GameObject::create("Turntable");
+    turntable.transform().set_position({0, 1, 3});
+    turntable.add_component<RotateObjectByUser>();
+    auto& holder = tf::GameObject::create("Guns", &turntable.transform());
+    auto* spin = holder.add_component<Rotateobject>();
+    spin->speed = 12;
+    spin->Rot = Rotateobject::RotateTo::RotateInY;
+    for (int i = 0; i < static_cast<int>(kGuns.size()); ++i) {
+        g->Guns.emplace_back(&make_model(holder.transform(), i));
+        g->Gun_Names.emplace_back(kGuns[static_cast<size_t>(i)].name);
+        g->GunCost.push_back(kGuns[static_cast<size_t>(i)].price);
+        g->mf_FireRateFill.push_back(kGuns[static_cast<size_t>(i)].fire_rate);
+        g->mf_ReloadSpeedFill.push_back(kGuns[static_cast<size_t>(i)].reload_speed);
+        g->mf_StabilityFill.push_back(kGuns[static_cast<size_t>(i)].stability);
+        g->mf_SuppresionFill.push_back(kGuns[static_cast<size_t>(i)].suppression);
+    }
+
+    tf::GameObject& canvas = ui::page("Canvas_GunSel", 1, true);
+    tf::Transform& c = canvas.transform();
+    g->Text_GunName = &ui::text(c, "Text_GunName", kGuns[0].name, {0, 280}, {700, 80}, 48);
+    g->Text_TotalCash = &ui::text(c, "Text_TotalCash", "0", {480, 300}, {280, 60}, 36);
+    g->m_FireRate = &bar(c, "m_FireRate", "Fire rate", 120);
+    g->m_ReloadSpeed = &bar(c, "m_ReloadSpeed", "Reload", 70);
+    g->m_Stability = &bar(c, "m_Stability", "Stability", 20);
+    g->m_Suppresion = &bar(c, "m_Suppresion", "Suppression", -30);
+
+    tf::Button& sel = ui::button(c, "Btn_Sel", "", {0, -260}, {360, 80}, g, "Btn_SelectGun");
+    g->Btn_Sel = &sel.game_object();
+    g->Text_GunCost = &ui::text(sel.transform(), "Text_GunCost", g->Select, {0, 0}, {360, 80}, 34);
+    g->Btn_Select = &ui::text(sel.transform(), "Btn_Select", g->Select, {0, -50}, {360, 40}, 22);
+    // The rewarded-video side binds this button to its video request.
+    tf::Button& watch = ui::button(c, "Btn_Watch5Video", "", {0, -260}, {420, 90}, nullptr, "");
+    watch.game_object().set_active(false);
+    g->Btn_Watch5Video = &watch.game_object();
+    g->Text_5Video = &ui::text(watch.transform(), "Text_5Video", "", {0, 0}, {420, 90}, 26);
+    tf::Button& share = ui::button(c, "Btn_FConnect", "Share", {0, -160}, {300, 64}, g, "Btn_FConnectClick");
+    share.game_object().set_active(false);
+    g->Btn_FConnect = &share.game_object();
+
+    g->Btn_Next = &ui::button(c, "Btn_Next", ">", {520, 0}, {100, 100}, g, "Btn_NextGun").game_object();
+    g->Btn_Prev = &ui::button(c, "Btn_Prev", "<", {-520, 0}, {100, 100}, g, "Btn_PrevGun").game_object();
+    ui::button(c, "Btn_Back", "Back", {-520, 300}, {180, 64}, g, "Btn_BackClick");
+    ui::button(c, "Btn_Shop", "Shop", {520, -300}, {180, 64}, g, "Btn_GSShopClick");
+    return *g;
+}
+
+} // namespace prefabs

@@ -1,0 +1,120 @@
+#include "prefabs/menu_pages_prefab.hpp"
+
+#include <string>
+
+#include "aiming/example_3d_object_character.hpp"
+#include "aiming/swipe_control.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "menus/menu_handler.hpp"
+#include "prefabs/ui_builders.hpp"
+
+namespace prefabs {
+namespace {
+
+const tf::Vector2 kButton{360, 72};
+const tf::Color kBackdrop(0.05f, 0.08f, 0.05f, 0.55f);
+
+// A page: its canvas (off), its panel animator, a backdrop and a title.
+ButtonAnims& make_page(tf::Transform& root, const std::string& name, const std::string& title, int order) {
+    tf::GameObject& go = ui::page(name, order, false, &root);
+    ui::panel(go.transform(), "Backdrop", {0, 0}, {1280, 720}, kBackdrop).raycast_target = false;
+    ui::text(go.transform(), "Title", title, {0, 270}, {900, 100}, 56);
+    return *go.add_component<ButtonAnims>();
+}
+
+tf::Transform& at(ButtonAnims& page) {
+    return page.transform();
+}
+
+// The carousel of one theme: a paging control and its layout over 15 cards.
+tf::GameObject& make_level_content(tf::Transform& root, const std::string& name, const std::string& theme) {
+    auto& content = tf::GameObject::create(name, &root);
+    content.add_component<SwipeControl>();
+    auto* layout = content.add_component<Example3DObjectCharacter>();
+    layout->minXPos = -7;
+    layout->maxXPos = 7;
+    for (int level = 1; level <= Menu_Handler::LevelsPerTheme; ++level) {
+        auto& card = tf::GameObject::create("Card_" + std::to_string(level), &content.transform());
+        auto* image = card.add_component<tf::Image>();
+        image->color = tf::Color::white();
+        layout->obj.emplace_back(&card);
+        layout->objImage.emplace_back(image);
+        ui::text(card.transform(), "Label", theme + " " + std::to_string(level), {0, 0}, {160, 60}, 24,
+                 tf::Color(0.1f, 0.1f, 0.1f, 1));
+    }
+    return content;
+}
+
+} // namespace
+
+Menu_Handler& build_menu_pages() {
+    auto& root = tf::GameObject::create("Menu_Handler");
+    auto* m = root.add_component<Menu_Handler>();
+    tf::Transform& r = root.transform();
+
+    ButtonAnims& menu = make_page(r, "Canvas_Menu", "Tuskfallow", 1);
+    ui::button(at(menu), "Btn_Play", "Play", {0, 80}, kButton, m, "Btn_PlayClick");
+    ui::button(at(menu), "Btn_Settings", "Settings", {0, -10}, kButton, m, "Btn_SettingsClick");
+    ui::button(at(menu), "Btn_Store", "Store", {0, -100}, kButton, m, "Btn_StoreClick");
+    ui::button(at(menu), "Btn_Exit", "Exit", {0, -190}, kButton, m, "Exit_In");
+    m->Canvas_Menu = &menu;
+
+    ButtonAnims& settings = make_page(r, "Canvas_Settings", "Settings", 2);
+    auto& credits = tf::GameObject::create("Obj_Credits", &at(settings));
+    ui::text(credits.transform(), "Text_Credits", "Tuskfallow", {0, -150}, {600, 60}, 28);
+    ui::button(at(settings), "Btn_Home", "Home", {-500, 270}, {200, 72}, m, "Btn_SetHomeClick");
+    ui::button(at(settings), "Btn_Sound", "Sound", {0, 100}, kButton, m, "Btn_SoundClick");
+    m->Canvas_Settings = &settings;
+    m->Obj_Credits = &credits;
+
+    ButtonAnims& store = make_page(r, "Canvas_Store", "Store", 3);
+    m->Store_TotalCash = &ui::text(at(store), "Store_TotalCash", "0", {0, 150}, {400, 70}, 44);
+    ui::button(at(store), "Btn_Shop", "Shop", {0, 0}, kButton, m, "Btn_ShopClick");
+    ui::button(at(store), "Btn_Home", "Home", {-500, 270}, {200, 72}, m, "Btn_StoreHomeClick");
+    m->Canvas_Store = &store;
+
+    ButtonAnims& shop = make_page(r, "Canvas_Shop", "Shop", 4);
+    ui::button(at(shop), "Btn_Back", "Back", {-500, 270}, {200, 72}, m, "Btn_ShopBackClick");
+    m->Canvas_Shop = &shop;
+
+    ButtonAnims& themes = make_page(r, "Canvas_ThemeSel", "Choose a hunting ground", 5);
+    ui::button(at(themes), "Btn_Theme1", "Forest", {-250, 0}, kButton, m, "Btn_ThemeClick", tf::Arg{1});
+    tf::Button& desert =
+        ui::button(at(themes), "Btn_Theme2", "Desert", {250, 0}, kButton, m, "Btn_ThemeClick", tf::Arg{2});
+    tf::Image& lock =
+        ui::panel(desert.transform(), "im_Lock", {150, 0}, {48, 48}, tf::Color(0.9f, 0.75f, 0.2f, 1));
+    lock.raycast_target = false;
+    ui::button(at(themes), "Btn_Home", "Home", {-500, 270}, {200, 72}, m, "Btn_TSHomeClick");
+    m->Canvas_ThemeSel = &themes;
+    m->im_Lock = &lock;
+
+    const char* level_pages[] = {"Canvas_Theme1Levels", "Canvas_Theme2Levels"};
+    for (int t = 0; t < 2; ++t) {
+        ButtonAnims& levels = make_page(r, level_pages[t], t == 0 ? "Forest" : "Desert", 6 + t);
+        ui::button(at(levels), "Btn_Play", "Hunt", {0, -250}, kButton, m, "Btn_LSPlayClick");
+        ui::button(at(levels), "Btn_Back", "Back", {-500, 270}, {200, 72}, m, "Btn_BackLSClick");
+        ui::button(at(levels), "Btn_Home", "Home", {500, 270}, {200, 72}, m, "Btn_LSHomeClick");
+        (t == 0 ? m->Canvas_Theme1Levels : m->Canvas_Theme2Levels) = &levels;
+    }
+
+    ButtonAnims& bonus = make_page(r, "Canvas_DB", "Daily bonus", 9);
+    m->Canvas_DB = &bonus;
+
+    ButtonAnims& exit = make_page(r, "Canvas_Exit", "Leave the hunt?", 10);
+    ui::button(at(exit), "Btn_Yes", "Yes", {-200, 0}, {300, 72}, m, "Btn_ExitClick");
+    ui::button(at(exit), "Btn_No", "No", {200, 0}, {300, 72}, m, "Btn_PlayOnClick");
+    m->Canvas_Exit = &exit;
+
+    tf::GameObject& forest = make_level_content(r, "Theme1Levels", "Forest");
+    tf::GameObject& sands = make_level_content(r, "Theme2Levels", "Desert");
+    forest.set_active(false);
+    sands.set_active(false);
+    m->m_Theme1Levels = &forest;
+    m->m_Theme2Levels = &sands;
+    return *m;
+}
+
+} // namespace prefabs

@@ -1,0 +1,35 @@
+#pragma once
+// Small builders for the menus' UI objects: a page canvas, a panel, a text, a button bound to an
+// operation. Positions are canvas units from the parent's centre (reference 1280 x 720).
+
+#include <string>
+
+#include "engine/core/color.hpp"
+#include "engine/core/vector.hpp"
+#include "engine/scene/component.hpp"
+
+namespace tf {
+class Button;
+class Canvas;
+class Image;
+class Text;
+} // namespace tf
+
+namespace prefabs::ui {
+
+/// An object with a Canvas drawn at `sort_order`, disabled when `shown` is false.
+tf::GameObject& page(const std::string& name, int sort_order, bool shown = false,
+                     tf::Transform* parent = nullptr);
+/// A plain coloured rectangle.
+tf::Image& panel(tf::Transform& parent, const std::string& name, tf::Vector2 pos, tf::Vector2 size,
+                 tf::Color color);
+/// A text that takes no pointer input.
+tf::Text& text(tf::Transform& parent, const std::string& name, const std::string& value, tf::Vector2 pos,
+               tf::Vector2 size, int font_size, tf::Color color = tf::Color::white());
+/// A button with a label, bound to `operation` on `target` (with `argument` when given; no binding
+/// without a target).
+tf::Button& button(tf::Transform& parent, const std::string& name, const std::string& label, tf::Vector2 pos,
+                   tf::Vector2 size, tf::Component* target, const std::string& operation,
+                   const tf::Arg& argument = {});
+
+} // namespace prefabs::ui
