@@ -15,11 +15,12 @@
 
 namespace prefabs {
 
-// The first two are free, the third comes with five rewarded videos, the rest are bought.
+// The first two are free, the third comes with five rewarded videos (its price is never offered),
+// the rest are bought.
 const std::array<GunDef, 10> kGuns = {{
     {"Ranger .22", 0, 0.30f, 0.70f, 0.40f, 0.20f},
     {"Scout 308", 0, 0.35f, 0.60f, 0.50f, 0.30f},
-    {"Marsh Hawk", 0, 0.45f, 0.55f, 0.55f, 0.35f},
+    {"Marsh Hawk", 1000, 0.45f, 0.55f, 0.55f, 0.35f},
     {"Ridgeback", 1500, 0.50f, 0.50f, 0.60f, 0.40f},
     {"Longhorn", 3000, 0.55f, 0.55f, 0.65f, 0.45f},
     {"Thunder Reed", 5000, 0.60f, 0.60f, 0.70f, 0.55f},
