@@ -17,10 +17,13 @@ namespace {
 const tf::Vector2 kButton{360, 72};
 const tf::Color kBackdrop(0.05f, 0.08f, 0.05f, 0.55f);
 
-// A page: its canvas (off), its panel animator, a backdrop and a title.
-ButtonAnims& make_page(tf::Transform& root, const std::string& name, const std::string& title, int order) {
+// A page: its canvas (off), its panel animator, a title, and a dimmed backdrop over the world
+// unless it is the main menu.
+ButtonAnims& make_page(tf::Transform& root, const std::string& name, const std::string& title, int order,
+                       bool backdrop = true) {
     tf::GameObject& go = ui::page(name, order, false, &root);
-    ui::panel(go.transform(), "Backdrop", {0, 0}, {1280, 720}, kBackdrop).raycast_target = false;
+    if (backdrop)
+        ui::panel(go.transform(), "Backdrop", {0, 0}, {1280, 720}, kBackdrop).raycast_target = false;
     ui::text(go.transform(), "Title", title, {0, 270}, {900, 100}, 56);
     return *go.add_component<ButtonAnims>();
 }
@@ -55,7 +58,7 @@ Menu_Handler& build_menu_pages() {
     auto* m = root.add_component<Menu_Handler>();
     tf::Transform& r = root.transform();
 
-    ButtonAnims& menu = make_page(r, "Canvas_Menu", "Tuskfallow", 1);
+    ButtonAnims& menu = make_page(r, "Canvas_Menu", "Tuskfallow", 1, false);
     ui::button(at(menu), "Btn_Play", "Play", {0, 80}, kButton, m, "Btn_PlayClick");
     ui::button(at(menu), "Btn_Settings", "Settings", {0, -10}, kButton, m, "Btn_SettingsClick");
     ui::button(at(menu), "Btn_Store", "Store", {0, -100}, kButton, m, "Btn_StoreClick");

@@ -1,0 +1,15 @@
+// The menus of the real game, played through by a script.
+#include <gtest/gtest.h>
+
+#include "support/game_process.hpp"
+
+using namespace tf::test;
+
+TEST(MenuScenarioTest, PlayFromTheMenuReachesTheGunScreenThroughLoading) {
+    ScratchDir data("menu-scenario");
+    GameRun r =
+        run_game("--headless --seed 1 --data-dir " + data.path().string(),
+                 read_file(std::filesystem::path(TF_SOURCE_DIR) / "tests/scenarios/menu_to_gun_screen.tfs"));
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(r.last_line(), "script: 22 steps passed") << r.output;
+}
