@@ -155,7 +155,7 @@ void Dinos_Controller::reached_player() {
 }
 
 void Dinos_Controller::ChangeVal(float _val) {
-    PlayAreaManager::_instance->Fail_Scratch->set_fill_amount(_val);
+    if (PlayAreaManager* hud = PlayAreaManager::_instance.get()) hud->Fail_Scratch->set_fill_amount(_val);
 }
 
 void Dinos_Controller::Call_LF() {

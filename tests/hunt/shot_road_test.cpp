@@ -1,5 +1,6 @@
 // The road of one shot: the rifle's ray, the tag table, the creature's damage and death, the level's
 // target accounting and its completion.
+#include "engine/render/image_effects.hpp"
 #include "hunt/hunt_fixture.hpp"
 #include "state/my_game_prefs.hpp"
 
@@ -129,6 +130,22 @@ TEST_F(HuntTest, ACreatureKilledByTheFirstShotStaysWhereItFell) {
     run_for(2);
     EXPECT_EQ(rex[0]->transform().position(), where);
     EXPECT_EQ(manager->m_CurrentGameState, GameManager::GameState::InGame);
+}
+
+TEST_F(HuntTest, AChargeReachingThePlayerFailsTheLevelOnce) {
+    build();
+    for (Dinos_Controller* d : rex) {
+        d->Is_Attack = true;
+        d->Attack_Dist = 2.5f;
+    }
+    level->CheckBehaviour();
+    run_for(15);
+    for (Dinos_Controller* d : rex)
+        EXPECT_EQ(d->m_CurrentDinoState, State::Attack);
+    EXPECT_EQ(manager->m_CurrentGameState, GameManager::GameState::Level_Fail);
+    auto* gray = camera->get_component<tf::GrayscaleEffect>();
+    ASSERT_NE(gray, nullptr);
+    EXPECT_TRUE(gray->enabled());
 }
 
 } // namespace
