@@ -1,5 +1,6 @@
 #pragma once
-// ImageObserver: shows the current language's picture on a UI image (the text itself is not used); no picture when sourceSprites has none for that language.
+// ImageObserver: shows the current language's picture on a UI image (the text itself is not used); no picture
+// when sourceSprites has none for that language.
 
 #include <string>
 #include <vector>

@@ -14,7 +14,8 @@ bool LanguageHandler::isSceneLoading = true;
 tf::Ref<LanguageHandler> LanguageHandler::_instance;
 
 TF_REGISTER(LanguageHandler) {
-    r.op("SetLanguageIndex", static_cast<void (LanguageHandler::*)(std::string)>(&LanguageHandler::SetLanguageIndex));
+    r.op("SetLanguageIndex",
+         static_cast<void (LanguageHandler::*)(std::string)>(&LanguageHandler::SetLanguageIndex));
     r.op("GetCurrentLanguageText", &LanguageHandler::GetCurrentLanguageText);
     r.op("UpdateLanguageText", &LanguageHandler::UpdateLanguageText);
     r.op("OnLanguageChanged", &LanguageHandler::OnLanguageChanged);
@@ -81,7 +82,8 @@ void LanguageHandler::SetLanguageIndex() {
 void LanguageHandler::SetLanguageIndex(std::string language) {
     const std::string wanted = Localization::normalized_language_name(language);
     const auto& all = Localization::TextReader::allLanguages;
-    for (int i = 0; i < Localization::TextReader::numberOfLanguages && i < static_cast<int>(all.size()); ++i) {
+    for (int i = 0; i < Localization::TextReader::numberOfLanguages && i < static_cast<int>(all.size());
+         ++i) {
         if (all[static_cast<size_t>(i)].name == wanted) {
             set_currentLanguageIndex(i);
             break;

@@ -104,7 +104,8 @@ void languageSetup::setLanguage(std::string localLang) {
     if (LanguageTextKeys::myScript)
         LanguageTextKeys::myScript->LoadText();
     else
-        tf::log_info("setLanguage {}: no text-key table in this scene, its texts are not rewritten", localLang);
+        tf::log_info("setLanguage {}: no text-key table in this scene, its texts are not rewritten",
+                     localLang);
 }
 
 void languageSetup::selectLanguage(languages langType) {
@@ -118,6 +119,7 @@ void languageSetup::selectLanguage(languages langType) {
 
 std::string languageSetup::getTxtFromXml(std::string attributeValue) {
     returnedTxt.clear();
-    if (auto value = selectedLanguage.attribute(attributeValue); value && !value->empty()) returnedTxt = *value;
+    if (auto value = selectedLanguage.attribute(attributeValue); value && !value->empty())
+        returnedTxt = *value;
     return returnedTxt;
 }

@@ -135,8 +135,8 @@ void LanguageTextKeys::LoadText() {
     put(Text_Mute, V("Mute"));
     put(Text_Sound, V("Sound"));
     put(Text_Music, V("Music"));
-    put(Text_Credits,
-        V("GameDeveloper") + "\n" + V("GameDesigner") + "\n" + V("Sound") + "\n" + V("Testing") + "\n" + V("Video"));
+    put(Text_Credits, V("GameDeveloper") + "\n" + V("GameDesigner") + "\n" + V("Sound") + "\n" +
+                          V("Testing") + "\n" + V("Video"));
 
     put(Text_TtlOpt, V("Options"));
     put(Text_TtlLangu, V("Language"));
@@ -186,8 +186,10 @@ void LanguageTextKeys::LoadText() {
     put_all(Text_Snipers, V("Snipers"));
     put_all(Text_Assaults, V("Assaults"));
 
-    const std::pair<const Texts*, const char*> names[] = {
-        {&BaseMsnNames, "BMNames"}, {&SnipMsnNames, "SMNames"}, {&AssaMsnNames, "AMNames"}, {&StryMsnNames, "SMMNames"}};
+    const std::pair<const Texts*, const char*> names[] = {{&BaseMsnNames, "BMNames"},
+                                                          {&SnipMsnNames, "SMNames"},
+                                                          {&AssaMsnNames, "AMNames"},
+                                                          {&StryMsnNames, "SMMNames"}};
     for (const auto& [list, prefix] : names)
         for (size_t n = 1; n <= 15; ++n)
             put_at(*list, n - 1, xml.getTxtFromXml(prefix + std::to_string(n)));

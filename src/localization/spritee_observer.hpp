@@ -1,5 +1,6 @@
 #pragma once
-// SpriteeObserver: shows the current language's picture on a 2D sprite renderer (the text itself is not used); no picture when sourceSprites has none for that language.
+// SpriteeObserver: shows the current language's picture on a 2D sprite renderer (the text itself is not
+// used); no picture when sourceSprites has none for that language.
 
 #include <string>
 #include <vector>

@@ -27,7 +27,8 @@ std::vector<std::string> split(std::string_view text, char sep) {
     size_t from = 0;
     while (true) {
         size_t at = text.find(sep, from);
-        out.emplace_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        out.emplace_back(
+            text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
         if (at == std::string_view::npos) break;
         from = at + 1;
     }
@@ -90,11 +91,13 @@ void TextReader::parse(std::string_view text, std::string_view where) {
                                              std::to_string(allLanguages.size()) +
                                              " languages; the others get none");
         else if (given > allLanguages.size())
-            tf::report_bad_data(line_no, "key \"" + key + "\" has more texts than languages; extra ones ignored");
+            tf::report_bad_data(line_no,
+                                "key \"" + key + "\" has more texts than languages; extra ones ignored");
         bool repeated = false;
         for (size_t j = 0; j < allLanguages.size() && j < given; ++j)
             repeated |= !allLanguages[j].Add(key, fields[j + 1]);
-        if (repeated) tf::report_bad_data(line_no, "key \"" + key + "\" repeats an earlier line; the first wins");
+        if (repeated)
+            tf::report_bad_data(line_no, "key \"" + key + "\" repeats an earlier line; the first wins");
     }
 }
 

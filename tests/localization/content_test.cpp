@@ -14,13 +14,13 @@ namespace {
 // Every key the text-key table composes from, and the 60 mission names.
 std::vector<std::string> table_keys() {
     std::vector<std::string> keys = {
-        "play",      "Next",        "Store",     "Options",     "MoreGames", "DailyBonus",  "Claim",
-        "Day",       "Language",    "Audio",     "Connect",     "Help",      "About",       "Credits",
-        "Back",      "Mute",        "Sound",     "Music",       "GameDeveloper", "GameDesigner", "Testing",
-        "Video",     "GShop",       "Mode",      "Base",        "Misssions", "Events",      "Campaign",
-        "Complete",  "TUnCampaign", "SCampUC",   "Sniper",      "Story",     "Assault",     "SM",
-        "AM",        "Snipers",     "Assaults",  "Buy",         "Equip",     "Equiped",     "Locked",
-        "FireRate",  "ReloadSpeed", "Stability", "Suppression", "Event"};
+        "play",     "Next",        "Store",     "Options",     "MoreGames",     "DailyBonus",   "Claim",
+        "Day",      "Language",    "Audio",     "Connect",     "Help",          "About",        "Credits",
+        "Back",     "Mute",        "Sound",     "Music",       "GameDeveloper", "GameDesigner", "Testing",
+        "Video",    "GShop",       "Mode",      "Base",        "Misssions",     "Events",       "Campaign",
+        "Complete", "TUnCampaign", "SCampUC",   "Sniper",      "Story",         "Assault",      "SM",
+        "AM",       "Snipers",     "Assaults",  "Buy",         "Equip",         "Equiped",      "Locked",
+        "FireRate", "ReloadSpeed", "Stability", "Suppression", "Event"};
     for (const char* prefix : {"BMNames", "SMNames", "AMNames", "SMMNames"})
         for (int n = 1; n <= 15; ++n)
             keys.push_back(prefix + std::to_string(n));
@@ -70,8 +70,9 @@ TEST_F(ContentTest, MultiLanguageTableIsCompleteWithDeviceLanguageHeaders) {
     std::vector<std::string> names;
     for (const auto& l : all)
         names.push_back(l.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"english", "french", "german", "spanish", "italian", "portuguese",
-                                               "japanese", "korean", "russian", "turkish", "thai", "arabic"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"english", "french", "german", "spanish", "italian", "portuguese",
+                                        "japanese", "korean", "russian", "turkish", "thai", "arabic"}));
     ASSERT_FALSE(all.empty());
     for (const auto& l : all) {
         SCOPED_TRACE(l.name);

@@ -194,7 +194,8 @@ TEST_F(SecondLayerTest, DisabledHandlerHearsNeitherSceneNotification) {
     tf::GameObject::dont_destroy_on_load(keep);
     keep.add_component<LanguageHandler>();
     bool loading_when_built = false;
-    tf::scene_manager().register_scene("Third", [&](tf::Scene&) { loading_when_built = LanguageHandler::isSceneLoading; });
+    tf::scene_manager().register_scene(
+        "Third", [&](tf::Scene&) { loading_when_built = LanguageHandler::isSceneLoading; });
     tf::scene_manager().load_scene("Third");
     step();
     EXPECT_TRUE(loading_when_built);

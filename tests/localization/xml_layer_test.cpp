@@ -117,7 +117,10 @@ TEST_F(XmlLayerTest, ShownTextKeyIsTakenOnceAndSurvivesLanguageChanges) {
 
 TEST_F(XmlLayerTest, DisabledTextsStopListening) {
     tf::Text* t = nullptr;
-    start_scene([&] { t = label("Hello", "x"); t->game_object().add_component<setLanguageText>(); });
+    start_scene([&] {
+        t = label("Hello", "x");
+        t->game_object().add_component<setLanguageText>();
+    });
     t->game_object().set_active(false);
     setup->setLanguage("German");
     EXPECT_EQ(t->text, "Hello");
@@ -213,7 +216,10 @@ TEST_F(XmlLayerTest, BadOrMissingDocumentIsReportedAndTextsStay) {
         restart();
         tf::test::ExpectBadData expect;
         tf::Text* t = nullptr;
-        start_scene([&] { t = label("play", "authored"); t->game_object().add_component<setLanguageText>(); });
+        start_scene([&] {
+            t = label("play", "authored");
+            t->game_object().add_component<setLanguageText>();
+        });
         EXPECT_TRUE(expect.any_contains("languageDoc"));
         EXPECT_EQ(setup->getTxtFromXml("play"), "");
         EXPECT_EQ(t->text, "authored");

@@ -8,7 +8,8 @@ TF_REGISTER(SpriteRenderer) {
     r.field("flip_y", &SpriteRenderer::flip_y);
     r.field("pixels_per_unit", &SpriteRenderer::pixels_per_unit);
     r.field("sorting_order", &SpriteRenderer::sorting_order);
-    r.getter("sprite", [](const SpriteRenderer& s) { return s.sprite ? s.sprite->name : std::string("null"); });
+    r.getter("sprite",
+             [](const SpriteRenderer& s) { return s.sprite ? s.sprite->name : std::string("null"); });
 }
 
 Vector2 SpriteRenderer::world_size() const {

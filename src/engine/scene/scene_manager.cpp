@@ -150,8 +150,8 @@ void SceneManager::notify(std::vector<Listener>& listeners, Scene& scene) {
     // A snapshot, so listeners may add or remove listeners; removed ones are skipped.
     const std::vector<Listener> snapshot = listeners;
     for (const Listener& l : snapshot) {
-        bool still_there = std::any_of(listeners.begin(), listeners.end(),
-                                       [&](const Listener& x) { return x.id == l.id; });
+        bool still_there =
+            std::any_of(listeners.begin(), listeners.end(), [&](const Listener& x) { return x.id == l.id; });
         if (still_there) l.fn(scene);
     }
 }
