@@ -59,6 +59,14 @@ std::optional<std::string> XmlNode::attribute(std::string_view name) const {
     return std::nullopt;
 }
 
+std::vector<std::pair<std::string, std::string>> XmlNode::attributes() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (!node_) return out;
+    for (pugi::xml_attribute a : wrap(node_).attributes())
+        out.emplace_back(a.name(), a.value());
+    return out;
+}
+
 std::string XmlNode::attribute_or(std::string_view name, std::string_view fallback) const {
     auto value = attribute(name);
     return value ? std::move(*value) : std::string(fallback);

@@ -3,7 +3,7 @@
 //
 //   XmlError      parse and XPath failures (message has the reason and the offset)
 //   XmlDocument   parse(text), root(), document_element(), select_single_node / select_nodes
-//   XmlNode       name, attributes, inner_xml / inner_text, child_elements, relative XPath
+//   XmlNode       name, attributes (one or all), inner_xml / inner_text, child_elements, relative XPath
 //
 // Parsing expands only the predefined entities and character references; a DOCTYPE is skipped,
 // custom entities stay unexpanded text and nothing external is ever fetched. Nodes share ownership
@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pugi {
@@ -40,6 +41,8 @@ public:
     std::string name() const;
     /// The attribute's value, or nullopt when the node has no such attribute.
     std::optional<std::string> attribute(std::string_view name) const;
+    /// Every attribute as (name, value), in document order; empty for a node without any.
+    std::vector<std::pair<std::string, std::string>> attributes() const;
     /// The attribute's value, or `fallback` when absent.
     std::string attribute_or(std::string_view name, std::string_view fallback) const;
     /// The children serialized as written (comments included, whitespace-only text between elements

@@ -1,5 +1,7 @@
 #include "engine/scene/scene_manager.hpp"
 
+#include <algorithm>
+
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
 
@@ -115,6 +117,7 @@ void SceneManager::switch_to(const SceneDef& def) {
     active_ = std::make_unique<Scene>(def.name, def.build_index);
     // Objects made while the old scene went (in on_destroy, say) belong to the new one.
     engine_.move_scene_objects(*old, *active_);
+    notify(unloaded_listeners_, *old);
     old.reset();
     engine_.time().mark_level_load();
     engine_.begin_build();
@@ -125,8 +128,32 @@ void SceneManager::switch_to(const SceneDef& def) {
     }
     engine_.end_build();
     log_info("scene {} loaded", def.name);
-    for (auto& l : loaded_listeners_)
-        l(*active_);
+    notify(loaded_listeners_, *active_);
+}
+
+int SceneManager::on_scene_loaded(LoadedListener l) {
+    loaded_listeners_.push_back({next_listener_id_, std::move(l)});
+    return next_listener_id_++;
+}
+
+int SceneManager::on_scene_unloaded(LoadedListener l) {
+    unloaded_listeners_.push_back({next_listener_id_, std::move(l)});
+    return next_listener_id_++;
+}
+
+void SceneManager::remove_scene_listener(int id) {
+    for (auto* list : {&loaded_listeners_, &unloaded_listeners_})
+        std::erase_if(*list, [id](const Listener& l) { return l.id == id; });
+}
+
+void SceneManager::notify(std::vector<Listener>& listeners, Scene& scene) {
+    // A snapshot, so listeners may add or remove listeners; removed ones are skipped.
+    const std::vector<Listener> snapshot = listeners;
+    for (const Listener& l : snapshot) {
+        bool still_there =
+            std::any_of(listeners.begin(), listeners.end(), [&](const Listener& x) { return x.id == l.id; });
+        if (still_there) l.fn(scene);
+    }
 }
 
 } // namespace tf

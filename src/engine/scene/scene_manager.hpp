@@ -8,6 +8,8 @@
 //   active_scene()                the loaded scene; objects marked dont_destroy_on_load live in
 //                                 a separate scene that is never unloaded
 //   scene_loaded listeners        hear each switch after the new scene's objects are awake
+//   scene_unloaded listeners      hear each switch after the old scene's objects are gone
+//   remove_scene_listener(id)     stops a loaded or unloaded listener (safe inside a listener)
 
 #include <functional>
 #include <memory>
@@ -88,7 +90,14 @@ public:
     }
 
     using LoadedListener = std::function<void(Scene&)>;
-    void on_scene_loaded(LoadedListener l) { loaded_listeners_.push_back(std::move(l)); }
+    /// Returns an id for remove_scene_listener.
+    int on_scene_loaded(LoadedListener l);
+    /// Runs with the scene that went, after its objects were destroyed and before the next one is
+    /// built; returns an id for remove_scene_listener.
+    int on_scene_unloaded(LoadedListener l);
+    /// Removes a listener of either kind; unknown ids are ignored. A listener removed while the
+    /// listeners run is not called afterwards.
+    void remove_scene_listener(int id);
 
     // Engine hooks.
     void advance_async(float real_dt);
@@ -104,7 +113,14 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::optional<std::string> pending_;
     std::shared_ptr<AsyncOperation> async_;
-    std::vector<LoadedListener> loaded_listeners_;
+    struct Listener {
+        int id;
+        LoadedListener fn;
+    };
+    void notify(std::vector<Listener>& listeners, Scene& scene);
+    std::vector<Listener> loaded_listeners_;
+    std::vector<Listener> unloaded_listeners_;
+    int next_listener_id_ = 1;
 };
 
 /// Shorthands for the running engine's scene manager.
