@@ -5,7 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/pref_store.hpp"
 #include "engine/scene/engine.hpp"
-#include "menus/menu_link.hpp"
+#include "menus/menu_handler.hpp"
 #include "state/global_variables.hpp"
 #include "state/my_game_prefs.hpp"
 #include "ui_motion/button_anims.hpp"
@@ -33,7 +33,7 @@ int DailyBonusUIHandler::reward(int k) {
 }
 
 ButtonAnims* DailyBonusUIHandler::panel() {
-    ButtonAnims* anims = menus::linked<ButtonAnims>("Menu_Handler", "Canvas_DB");
+    ButtonAnims* anims = Menu_Handler::_instance ? Menu_Handler::_instance->Canvas_DB.get() : nullptr;
     if (!anims) tf::log_info("daily bonus: no menu panel to open or close");
     return anims;
 }

@@ -8,8 +8,11 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "menus/daily_bonus_script.hpp"
+#include "menus/daily_bonus_ui_handler.hpp"
 #include "menus/menu_handler.hpp"
 #include "prefabs/ui_builders.hpp"
+#include "ui_motion/move_ui_base.hpp"
 
 namespace prefabs {
 namespace {
@@ -49,6 +52,38 @@ tf::GameObject& make_level_content(tf::Transform& root, const std::string& name,
                  tf::Color(0.1f, 0.1f, 0.1f, 1));
     }
     return content;
+}
+
+// The daily bonus panel: eight day buttons on a card that slides up on entry and away once the
+// day is claimed. The streak check runs when the menu is built, before the menu's start step.
+ButtonAnims& make_daily_bonus(tf::Transform& root) {
+    tf::GameObject& page = ui::page("Canvas_DB", 9, false, &root);
+    page.add_component<DailyBonusScript>();
+    auto* handler = page.add_component<DailyBonusUIHandler>();
+    tf::Image& card =
+        ui::panel(page.transform(), "Panel", {0, -1200}, {1100, 520}, tf::Color(0.1f, 0.16f, 0.1f, 0.95f));
+    auto* slide = card.game_object().add_component<MoveUIBase>();
+    slide->moveToPos = true;
+    slide->_pos = {0, 0, 0};
+    slide->startPos = {0, -1200, 0};
+    slide->time = 0.4f;
+    ui::text(card.transform(), "Title", "Daily bonus", {0, 200}, {800, 80}, 48);
+    for (int day = 1; day <= 8; ++day) {
+        const float x = -450.0f + static_cast<float>((day - 1) % 4) * 300.0f;
+        const float y = day <= 4 ? 60.0f : -120.0f;
+        tf::Button& b =
+            ui::button(card.transform(), "Day_" + std::to_string(day),
+                       "Day " + std::to_string(day) + "\n" + std::to_string(DailyBonusUIHandler::reward(day)),
+                       {x, y}, {240, 150}, handler, "Claim", tf::Arg{day});
+        tf::Image& glow =
+            ui::panel(b.transform(), "Claimable", {0, -90}, {200, 14}, tf::Color(1, 0.85f, 0.2f, 1));
+        glow.raycast_target = false;
+        handler->_ButtonImg.emplace_back(&glow);
+        tf::Image& mark = ui::panel(b.transform(), "Highlight", {0, 90}, {60, 14}, tf::Color(1, 1, 1, 0.8f));
+        mark.raycast_target = false;
+        handler->_HighLight.emplace_back(&mark);
+    }
+    return *page.add_component<ButtonAnims>();
 }
 
 } // namespace
@@ -103,8 +138,7 @@ Menu_Handler& build_menu_pages() {
         (t == 0 ? m->Canvas_Theme1Levels : m->Canvas_Theme2Levels) = &levels;
     }
 
-    ButtonAnims& bonus = make_page(r, "Canvas_DB", "Daily bonus", 9);
-    m->Canvas_DB = &bonus;
+    m->Canvas_DB = &make_daily_bonus(r);
 
     ButtonAnims& exit = make_page(r, "Canvas_Exit", "Leave the hunt?", 10);
     ui::button(at(exit), "Btn_Yes", "Yes", {-200, 0}, {300, 72}, m, "Btn_ExitClick");

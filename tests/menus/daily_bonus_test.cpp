@@ -6,7 +6,6 @@
 #include "engine/ui/image.hpp"
 #include "menus/daily_bonus_script.hpp"
 #include "menus/daily_bonus_ui_handler.hpp"
-#include "menus/menu_link.hpp"
 #include "state/global_variables.hpp"
 #include "state/my_game_prefs.hpp"
 #include "support/engine_fixture.hpp"
@@ -147,31 +146,6 @@ TEST_F(DailyBonusTest, HighlightFollowsTheDayAndOnlyTheStoredDayIsClaimable) {
     panel->Claim(3);
     EXPECT_EQ(coins(), 1000);
     EXPECT_EQ(claimed(), 1);
-}
-
-// A stand-in for the menu that holds the daily bonus panel, reached by name as the real one is.
-class FakeMenu : public tf::Component {
-    TF_COMPONENT(FakeMenu, tf::Component)
-public:
-    static tf::Ref<FakeMenu> _instance;
-    tf::Ref<ButtonAnims> Canvas_DB;
-};
-tf::Ref<FakeMenu> FakeMenu::_instance;
-TF_REGISTER(FakeMenu) {
-    r.field("_instance", &FakeMenu::_instance);
-    r.field("Canvas_DB", &FakeMenu::Canvas_DB);
-}
-
-TEST_F(DailyBonusTest, LinkedComponentFollowsTheInstanceAndItsField) {
-    EXPECT_EQ(menus::linked<ButtonAnims>("FakeMenu", "Canvas_DB"), nullptr);
-    EXPECT_EQ(menus::linked<ButtonAnims>("NoSuchClass", "Canvas_DB"), nullptr);
-    auto& menu = tf::GameObject::create("Menu");
-    FakeMenu::_instance = menu.add_component<FakeMenu>();
-    EXPECT_EQ(menus::linked<ButtonAnims>("FakeMenu", "Canvas_DB"), nullptr);
-    auto& panel = tf::GameObject::create("Panel", &menu.transform());
-    FakeMenu::_instance->Canvas_DB = panel.add_component<ButtonAnims>();
-    EXPECT_EQ(menus::linked<ButtonAnims>("FakeMenu", "Canvas_DB"), FakeMenu::_instance->Canvas_DB.get());
-    EXPECT_EQ(menus::linked<ButtonAnims>("FakeMenu", "_instance"), nullptr);
 }
 
 } // namespace
