@@ -9,25 +9,68 @@
 //                              transform push (counter "frame_percent": share of a 60 Hz frame)
 //   BM_SetPose200, BM_StepOnly  the two halves of that
 //
+// The same terrain as a scene of objects, with 2 000 colliders: 1 800 still (rocks and trees) and
+// 200 creatures (kinematic bodies) that move every frame:
+//
+//   BM_SceneRaycast/<rays>     Physics::raycast, what game code calls, with nothing moving
+//   BM_SceneRaycastOverhead/<rays>/<per frame>  frames of 200 creature moves and then <per frame>
+//                              rays: Physics::raycast (which pushes the moved transforms first)
+//                              against the world's own raycast after set_pose of the same 200
+//                              poses; counter "ratio" = ours / the world's. The moves themselves
+//                              (game code) are timed in neither.
+//
 // Ray sets, from a camera 1.7 units over the terrain at random places, 500 units long: "look" aims
 // anywhere around, 20 degrees down to 5 up (terrain hits, some sky); "aim" aims at the middle of a
 // creature in sight within 500 units (creature hits).
-// Targets: at least 1,000,000 rays per second on one core, and ours within 1.2 x raw Bullet.
+// Targets: at least 1,000,000 rays per second on one core, ours within 1.2 x raw Bullet, and
+// Physics::raycast within 1.2 x the world's own ray at 2 000 colliders with 200 moved per frame.
+// After the table, one line per figure: "bench: NAME VALUE UNIT aim OP VALUE met|missed".
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/backends/bullet/bullet_physics_world.hpp"
 #include "engine/core/log.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/scene/game_object.hpp"
 
 namespace {
+
+/// The figures measured in this run, printed with their aims when the program ends (after the
+/// benchmark library's table). The last run of a benchmark, its longest, gives the figure.
+class Figures {
+public:
+    struct Figure {
+        double value;
+        const char* unit;
+        bool at_most; ///< aim: value <= aim, else value >= aim
+        double aim;
+    };
+    void set(const std::string& name, Figure f) { figures_[name] = f; }
+    ~Figures() {
+        for (const auto& [name, f] : figures_) {
+            bool met = f.at_most ? f.value <= f.aim : f.value >= f.aim;
+            std::printf("bench: %s %.3g %s aim %s %g %s\n", name.c_str(), f.value, f.unit,
+                        f.at_most ? "<=" : ">=", f.aim, met ? "met" : "missed");
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::map<std::string, Figure> figures_;
+};
+Figures figures;
 
 using tf::BodyId;
 using tf::Quaternion;
@@ -248,4 +291,182 @@ void BM_StepOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_StepOnly);
 
+// ---- the level as a scene of objects ---------------------------------------------------------------
+
+constexpr int scene_colliders = 2000;
+constexpr int scene_movers = 200;
+
+/// An engine with the terrain and 2 000 collider objects; the first 200 are creatures that move.
+struct SceneLevel {
+    std::unique_ptr<tf::Engine> engine;
+    std::vector<tf::GameObject*> movers;
+    std::vector<Vector3> homes;
+    std::vector<Ray> look, aim;
+    int frame = 0;
+
+    SceneLevel() {
+        tf::configure_logging("warn");
+        engine = std::make_unique<tf::Engine>();
+        tf::GameObject& ground = tf::GameObject::create("Terrain");
+        ground.transform().set_position({-500, 0, -500});
+        std::vector<float> heights;
+        heights.reserve(grid * grid);
+        for (int k = 0; k < grid; ++k)
+            for (int i = 0; i < grid; ++i)
+                heights.push_back(terrain_height(i * cell - 500, k * cell - 500));
+        ground.add_component<tf::TerrainCollider>()->set_heights(grid, grid, std::move(heights), cell, cell);
+
+        std::mt19937 rng(4321);
+        std::uniform_real_distribution<float> place(-480, 480), unit(0, 1);
+        for (int i = 0; i < scene_colliders; ++i) {
+            bool creature = i < scene_movers;
+            tf::GameObject& go = tf::GameObject::create(creature ? "Creature" : "Rock");
+            float x = place(rng), z = place(rng);
+            Vector3 at{x, terrain_height(x, z) + (creature ? 2.f : 0.5f), z};
+            go.transform().set_position_and_rotation(at, Quaternion::euler(0, 360 * unit(rng), 0));
+            if (i % 3 == 0)
+                go.add_component<tf::CapsuleCollider>()->set(0.5f + unit(rng), 2 + 4 * unit(rng),
+                                                             i % 2 ? 1 : 2);
+            else if (i % 3 == 1)
+                go.add_component<tf::BoxCollider>()->set_size(
+                    {1 + 4 * unit(rng), 1 + 4 * unit(rng), 1 + 6 * unit(rng)});
+            else
+                go.add_component<tf::SphereCollider>()->set_radius(0.5f + 2 * unit(rng));
+            if (creature) {
+                go.set_layer(8);
+                go.add_component<tf::Rigidbody>()->set_is_kinematic(true);
+                movers.push_back(&go);
+                homes.push_back(at);
+            }
+        }
+        // A level some seconds into play.
+        for (int f = 0; f < 60; ++f) {
+            move();
+            engine->step(1.0 / 60);
+        }
+
+        std::uniform_real_distribution<float> yaw(0, 6.2831853f), pitch(-20 * 0.0174533f, 5 * 0.0174533f);
+        std::uniform_int_distribution<int> pick(0, scene_movers - 1);
+        while (static_cast<int>(look.size()) < ray_count) {
+            float x = place(rng), z = place(rng);
+            Vector3 eye{x, terrain_height(x, z) + 1.7f, z};
+            float a = yaw(rng), p = pitch(rng);
+            look.push_back({eye, {std::cos(p) * std::sin(a), std::sin(p), std::cos(p) * std::cos(a)}});
+            Vector3 to = movers[static_cast<std::size_t>(pick(rng))]->transform().position() - eye;
+            if (to.magnitude() > ray_length) continue;
+            auto seen = tf::Physics::raycast(eye, to, ray_length);
+            if (seen && seen->game_object()->name() == "Creature") aim.push_back({eye, to.normalized()});
+        }
+        while (static_cast<int>(aim.size()) < ray_count)
+            aim.push_back(aim[aim.size() % 256]);
+    }
+
+    const std::vector<Ray>& rays(int set) const { return set == 0 ? look : aim; }
+
+    /// Where creature i stands in frame f.
+    void pose(std::size_t i, int f, Vector3& p, Quaternion& q) const {
+        float t = static_cast<float>(f) * 0.02f;
+        p = homes[i];
+        p.x += 3 * std::sin(t + static_cast<float>(i));
+        p.z += 3 * std::cos(t * 0.7f + static_cast<float>(i));
+        q = Quaternion::euler(0, t * 30 + static_cast<float>(i), 0);
+    }
+
+    /// The next frame's creature moves, as their controllers make them.
+    void move() {
+        ++frame;
+        for (std::size_t i = 0; i < movers.size(); ++i) {
+            Vector3 p;
+            Quaternion q;
+            pose(i, frame, p, q);
+            movers[i]->transform().set_position_and_rotation(p, q);
+        }
+    }
+};
+
+SceneLevel& scene_level() {
+    static SceneLevel instance;
+    return instance;
+}
+
+void BM_SceneRaycast(benchmark::State& state) {
+    SceneLevel& l = scene_level();
+    const auto& rays = l.rays(static_cast<int>(state.range(0)));
+    std::size_t i = 0, hits = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const Ray& r = rays[i++ & (ray_count - 1)];
+        auto hit = tf::Physics::raycast(r.origin, r.direction, ray_length);
+        hits += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    state.counters["hit_fraction"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.SetLabel(set_name(static_cast<int>(state.range(0))));
+    figures.set(std::string("physics_level_rays_") + set_name(static_cast<int>(state.range(0))),
+                {static_cast<double>(state.iterations()) / seconds / 1e6, "Mrays/s", false, 1.0});
+}
+
+void BM_SceneRaycastOverhead(benchmark::State& state) {
+    using clock = std::chrono::steady_clock;
+    SceneLevel& l = scene_level();
+    const auto& rays = l.rays(static_cast<int>(state.range(0)));
+    const auto per_frame = static_cast<std::size_t>(state.range(1));
+    tf::PhysicsSystem& physics = tf::physics_system();
+    tf::PhysicsWorld& world = physics.world();
+    std::vector<BodyId> bodies;
+    for (tf::GameObject* go : l.movers)
+        bodies.push_back(go->get_component<tf::Collider>()->body());
+    std::size_t start = 0;
+    double ours = 0, raw = 0;
+    std::int64_t mismatches = 0;
+    for (auto _ : state) {
+        // Our frame: the game moves its creatures, then casts.
+        l.move();
+        auto t0 = clock::now();
+        std::size_t ours_hits = 0, raw_hits = 0;
+        for (std::size_t k = 0; k < per_frame; ++k) {
+            const Ray& r = rays[(start + k) & (ray_count - 1)];
+            ours_hits += tf::Physics::raycast(r.origin, r.direction, ray_length).has_value();
+        }
+        auto t1 = clock::now();
+        // The world's frame: the same kind of moves handed to it directly, then the same rays.
+        ++l.frame;
+        std::vector<std::pair<Vector3, Quaternion>> poses(bodies.size());
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            l.pose(i, l.frame, poses[i].first, poses[i].second);
+        auto t2 = clock::now();
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            world.set_pose(bodies[i], poses[i].first, poses[i].second);
+        for (std::size_t k = 0; k < per_frame; ++k) {
+            const Ray& r = rays[(start + k) & (ray_count - 1)];
+            raw_hits += world.raycast(r.origin, r.direction, ray_length, tf::Physics::default_raycast_layers)
+                            .has_value();
+        }
+        auto t3 = clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        raw += std::chrono::duration<double>(t3 - t2).count();
+        mismatches +=
+            static_cast<std::int64_t>(ours_hits > raw_hits ? ours_hits - raw_hits : raw_hits - ours_hits);
+        start += per_frame;
+    }
+    double n = static_cast<double>(state.iterations()) * static_cast<double>(per_frame);
+    state.counters["ours_ns"] = ours / n * 1e9;
+    state.counters["raw_ns"] = raw / n * 1e9;
+    state.counters["ratio"] = ours / raw;
+    state.counters["hit_count_diff"] = static_cast<double>(mismatches);
+    state.SetLabel(set_name(static_cast<int>(state.range(0))));
+    // The headline: look rays, one per moved creature each frame (their ground checks and the aim).
+    bool headline = state.range(0) == 0 && per_frame == scene_movers;
+    figures.set(headline
+                    ? std::string("physics_raycast_overhead")
+                    : std::string("physics_raycast_overhead_") + set_name(static_cast<int>(state.range(0))) +
+                          "_" + std::to_string(per_frame) + "_per_frame",
+                {ours / raw, "x", true, 1.2});
+}
+
 } // namespace
+
+BENCHMARK(BM_SceneRaycast)->Arg(0)->Arg(1);
+BENCHMARK(BM_SceneRaycastOverhead)->Args({0, 200})->Args({1, 200})->Args({0, 20})->Args({0, 1});
