@@ -12,7 +12,8 @@
 // The same terrain as a scene of objects, with 2 000 colliders: 1 800 still (rocks and trees) and
 // 200 creatures (kinematic bodies) that move every frame:
 //
-//   BM_SceneRaycast/<rays>     Physics::raycast, what game code calls, with nothing moving
+//   BM_SceneRaycast/<rays>/<colliders>  Physics::raycast, what game code calls, with nothing
+//                              moving: the level above (200 creatures) and the 2 000 below
 //   BM_SceneRaycastOverhead/<rays>/<per frame>  frames of 200 creature moves and then <per frame>
 //                              rays: Physics::raycast (which pushes the moved transforms first)
 //                              against the world's own raycast after set_pose of the same 200
@@ -293,18 +294,19 @@ BENCHMARK(BM_StepOnly);
 
 // ---- the level as a scene of objects ---------------------------------------------------------------
 
-constexpr int scene_colliders = 2000;
 constexpr int scene_movers = 200;
 
-/// An engine with the terrain and 2 000 collider objects; the first 200 are creatures that move.
+/// An engine with the terrain and `colliders` collider objects; the first 200 are creatures that
+/// move, the rest still scenery.
 struct SceneLevel {
+    int colliders;
     std::unique_ptr<tf::Engine> engine;
     std::vector<tf::GameObject*> movers;
     std::vector<Vector3> homes;
     std::vector<Ray> look, aim;
     int frame = 0;
 
-    SceneLevel() {
+    explicit SceneLevel(int count) : colliders(count) {
         tf::configure_logging("warn");
         engine = std::make_unique<tf::Engine>();
         tf::GameObject& ground = tf::GameObject::create("Terrain");
@@ -318,7 +320,7 @@ struct SceneLevel {
 
         std::mt19937 rng(4321);
         std::uniform_real_distribution<float> place(-480, 480), unit(0, 1);
-        for (int i = 0; i < scene_colliders; ++i) {
+        for (int i = 0; i < colliders; ++i) {
             bool creature = i < scene_movers;
             tf::GameObject& go = tf::GameObject::create(creature ? "Creature" : "Rock");
             float x = place(rng), z = place(rng);
@@ -384,13 +386,18 @@ struct SceneLevel {
     }
 };
 
-SceneLevel& scene_level() {
-    static SceneLevel instance;
-    return instance;
+/// One engine runs at a time: asking for another collider count replaces the level.
+SceneLevel& scene_level(int colliders) {
+    static std::unique_ptr<SceneLevel> instance;
+    if (!instance || instance->colliders != colliders) {
+        instance.reset();
+        instance = std::make_unique<SceneLevel>(colliders);
+    }
+    return *instance;
 }
 
 void BM_SceneRaycast(benchmark::State& state) {
-    SceneLevel& l = scene_level();
+    SceneLevel& l = scene_level(static_cast<int>(state.range(1)));
     const auto& rays = l.rays(static_cast<int>(state.range(0)));
     std::size_t i = 0, hits = 0;
     auto start = std::chrono::steady_clock::now();
@@ -404,13 +411,14 @@ void BM_SceneRaycast(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
     state.counters["hit_fraction"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
     state.SetLabel(set_name(static_cast<int>(state.range(0))));
-    figures.set(std::string("physics_level_rays_") + set_name(static_cast<int>(state.range(0))),
+    figures.set(std::string("physics_level_rays_") + set_name(static_cast<int>(state.range(0))) +
+                    (l.colliders == scene_movers ? "" : "_" + std::to_string(l.colliders) + "_colliders"),
                 {static_cast<double>(state.iterations()) / seconds / 1e6, "Mrays/s", false, 1.0});
 }
 
 void BM_SceneRaycastOverhead(benchmark::State& state) {
     using clock = std::chrono::steady_clock;
-    SceneLevel& l = scene_level();
+    SceneLevel& l = scene_level(2000);
     const auto& rays = l.rays(static_cast<int>(state.range(0)));
     const auto per_frame = static_cast<std::size_t>(state.range(1));
     tf::PhysicsSystem& physics = tf::physics_system();
@@ -418,25 +426,25 @@ void BM_SceneRaycastOverhead(benchmark::State& state) {
     std::vector<BodyId> bodies;
     for (tf::GameObject* go : l.movers)
         bodies.push_back(go->get_component<tf::Collider>()->body());
-    std::size_t start = 0;
+    std::vector<std::pair<Vector3, Quaternion>> poses(bodies.size());
+    std::size_t start = 0, ours_hits = 0, raw_hits = 0;
     double ours = 0, raw = 0;
-    std::int64_t mismatches = 0;
-    for (auto _ : state) {
-        // Our frame: the game moves its creatures, then casts.
+    auto our_frame = [&] {
+        // The game moves its creatures (not timed), then casts; the first ray pushes the moves.
         l.move();
         auto t0 = clock::now();
-        std::size_t ours_hits = 0, raw_hits = 0;
         for (std::size_t k = 0; k < per_frame; ++k) {
             const Ray& r = rays[(start + k) & (ray_count - 1)];
             ours_hits += tf::Physics::raycast(r.origin, r.direction, ray_length).has_value();
         }
-        auto t1 = clock::now();
-        // The world's frame: the same kind of moves handed to it directly, then the same rays.
+        ours += std::chrono::duration<double>(clock::now() - t0).count();
+    };
+    auto world_frame = [&] {
+        // The same kind of moves handed to the world directly, then the same rays.
         ++l.frame;
-        std::vector<std::pair<Vector3, Quaternion>> poses(bodies.size());
         for (std::size_t i = 0; i < bodies.size(); ++i)
             l.pose(i, l.frame, poses[i].first, poses[i].second);
-        auto t2 = clock::now();
+        auto t0 = clock::now();
         for (std::size_t i = 0; i < bodies.size(); ++i)
             world.set_pose(bodies[i], poses[i].first, poses[i].second);
         for (std::size_t k = 0; k < per_frame; ++k) {
@@ -444,13 +452,23 @@ void BM_SceneRaycastOverhead(benchmark::State& state) {
             raw_hits += world.raycast(r.origin, r.direction, ray_length, tf::Physics::default_raycast_layers)
                             .has_value();
         }
-        auto t3 = clock::now();
-        ours += std::chrono::duration<double>(t1 - t0).count();
-        raw += std::chrono::duration<double>(t3 - t2).count();
-        mismatches +=
-            static_cast<std::int64_t>(ours_hits > raw_hits ? ours_hits - raw_hits : raw_hits - ours_hits);
+        raw += std::chrono::duration<double>(clock::now() - t0).count();
+    };
+    bool ours_first = true;
+    for (auto _ : state) {
+        // Taking turns at going first: the second frame finds the first one's rays in the caches.
+        if (ours_first) {
+            our_frame();
+            world_frame();
+        } else {
+            world_frame();
+            our_frame();
+        }
+        ours_first = !ours_first;
         start += per_frame;
     }
+    auto mismatches =
+        static_cast<std::int64_t>(ours_hits > raw_hits ? ours_hits - raw_hits : raw_hits - ours_hits);
     double n = static_cast<double>(state.iterations()) * static_cast<double>(per_frame);
     state.counters["ours_ns"] = ours / n * 1e9;
     state.counters["raw_ns"] = raw / n * 1e9;
@@ -468,5 +486,9 @@ void BM_SceneRaycastOverhead(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SceneRaycast)->Arg(0)->Arg(1);
+BENCHMARK(BM_SceneRaycast)
+    ->Args({0, scene_movers})
+    ->Args({1, scene_movers})
+    ->Args({0, 2000})
+    ->Args({1, 2000});
 BENCHMARK(BM_SceneRaycastOverhead)->Args({0, 200})->Args({1, 200})->Args({0, 20})->Args({0, 1});
