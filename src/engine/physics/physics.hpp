@@ -116,7 +116,7 @@ struct LayerMask {
     static uint32_t get_mask(std::initializer_list<std::string_view> names);
 };
 
-class Collider : public Component, private TransformWatcher {
+class Collider : public Component, public TransformWatcher {
     TF_COMPONENT(Collider, Component)
 public:
     ~Collider() override;
