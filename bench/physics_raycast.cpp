@@ -39,6 +39,7 @@
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
+#include <time.h>
 
 #include "engine/backends/bullet/bullet_physics_world.hpp"
 #include "engine/core/log.hpp"
@@ -72,6 +73,13 @@ private:
     std::map<std::string, Figure> figures_;
 };
 Figures figures;
+
+/// This thread's CPU time: the machine is shared, and time spent preempted is not ours.
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 using tf::BodyId;
 using tf::Quaternion;
@@ -400,14 +408,14 @@ void BM_SceneRaycast(benchmark::State& state) {
     SceneLevel& l = scene_level(static_cast<int>(state.range(1)));
     const auto& rays = l.rays(static_cast<int>(state.range(0)));
     std::size_t i = 0, hits = 0;
-    auto start = std::chrono::steady_clock::now();
+    double start = thread_seconds();
     for (auto _ : state) {
         const Ray& r = rays[i++ & (ray_count - 1)];
         auto hit = tf::Physics::raycast(r.origin, r.direction, ray_length);
         hits += hit.has_value();
         benchmark::DoNotOptimize(hit);
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds = thread_seconds() - start;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
     state.counters["hit_fraction"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
     state.SetLabel(set_name(static_cast<int>(state.range(0))));
@@ -417,7 +425,6 @@ void BM_SceneRaycast(benchmark::State& state) {
 }
 
 void BM_SceneRaycastOverhead(benchmark::State& state) {
-    using clock = std::chrono::steady_clock;
     SceneLevel& l = scene_level(2000);
     const auto& rays = l.rays(static_cast<int>(state.range(0)));
     const auto per_frame = static_cast<std::size_t>(state.range(1));
@@ -432,19 +439,19 @@ void BM_SceneRaycastOverhead(benchmark::State& state) {
     auto our_frame = [&] {
         // The game moves its creatures (not timed), then casts; the first ray pushes the moves.
         l.move();
-        auto t0 = clock::now();
+        double t0 = thread_seconds();
         for (std::size_t k = 0; k < per_frame; ++k) {
             const Ray& r = rays[(start + k) & (ray_count - 1)];
             ours_hits += tf::Physics::raycast(r.origin, r.direction, ray_length).has_value();
         }
-        ours += std::chrono::duration<double>(clock::now() - t0).count();
+        ours += thread_seconds() - t0;
     };
     auto world_frame = [&] {
         // The same kind of moves handed to the world directly, then the same rays.
         ++l.frame;
         for (std::size_t i = 0; i < bodies.size(); ++i)
             l.pose(i, l.frame, poses[i].first, poses[i].second);
-        auto t0 = clock::now();
+        double t0 = thread_seconds();
         for (std::size_t i = 0; i < bodies.size(); ++i)
             world.set_pose(bodies[i], poses[i].first, poses[i].second);
         for (std::size_t k = 0; k < per_frame; ++k) {
@@ -452,7 +459,7 @@ void BM_SceneRaycastOverhead(benchmark::State& state) {
             raw_hits += world.raycast(r.origin, r.direction, ray_length, tf::Physics::default_raycast_layers)
                             .has_value();
         }
-        raw += std::chrono::duration<double>(clock::now() - t0).count();
+        raw += thread_seconds() - t0;
     };
     bool ours_first = true;
     for (auto _ : state) {

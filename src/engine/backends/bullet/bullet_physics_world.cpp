@@ -45,6 +45,8 @@ BulletPhysicsWorld::~BulletPhysicsWorld() {
         if (b.alive && b.in_world) world_.removeRigidBody(b.object.get());
 }
 
+// --- bodies --------------------------------------------------------------------------------------
+
 BodyId BulletPhysicsWorld::create_body(BodyDesc desc) {
     auto [slot, b] = allocate();
     std::string where = "physics body (user " + std::to_string(desc.user) + ")";
@@ -176,6 +178,8 @@ void BulletPhysicsWorld::set_scale(BodyId id, Vector3 scale) {
     reshape(*b);
 }
 
+// --- rigid-body settings -------------------------------------------------------------------------
+
 void BulletPhysicsWorld::set_kind(BodyId id, BodyKind kind) {
     Body* b = find(id);
     if (!b || b->character || b->wanted_kind == kind) return;
@@ -222,6 +226,8 @@ void BulletPhysicsWorld::set_damping(BodyId id, float linear, float angular) {
     b->angular_damping = sanitize_damping(angular, where);
     apply_damping(*b);
 }
+
+// --- motion --------------------------------------------------------------------------------------
 
 Vector3 BulletPhysicsWorld::linear_velocity(BodyId id) const {
     const Body* b = find(id);
@@ -294,6 +300,8 @@ void BulletPhysicsWorld::add_torque(BodyId id, Vector3 torque, ForceMode mode) {
     r.activate(true);
 }
 
+// --- queries -------------------------------------------------------------------------------------
+
 std::optional<RaycastHit> BulletPhysicsWorld::raycast(Vector3 origin, Vector3 direction, float max_distance,
                                                       std::uint32_t layer_mask, bool hit_triggers) const {
     btVector3 from, to;
@@ -330,6 +338,8 @@ std::vector<RaycastHit> BulletPhysicsWorld::raycast_all(Vector3 origin, Vector3 
     return out;
 }
 
+// --- simulation ----------------------------------------------------------------------------------
+
 void BulletPhysicsWorld::set_gravity(Vector3 gravity) {
     if (!finite(gravity)) {
         report_bad_data("physics world", "non-finite gravity ignored");
@@ -363,6 +373,8 @@ void BulletPhysicsWorld::step(float dt) {
     }
     update_triggers();
 }
+
+// --- body bookkeeping ----------------------------------------------------------------------------
 
 std::pair<std::uint32_t, Body*> BulletPhysicsWorld::allocate() {
     std::uint32_t slot;
@@ -419,6 +431,8 @@ float BulletPhysicsWorld::sanitize_damping(float damping, const std::string& whe
     report_bad_data(where, "damping must not be negative, using 0");
     return 0.0f;
 }
+
+// --- applying settings to the Bullet body --------------------------------------------------------
 
 void BulletPhysicsWorld::write_pose(Body& b, Vector3 position, Quaternion rotation, bool teleport) {
     btTransform t;
@@ -547,6 +561,8 @@ btMatrix3x3 BulletPhysicsWorld::world_inertia(const btRigidBody& r) {
     const btMatrix3x3& basis = r.getWorldTransform().getBasis();
     return basis.scaled(inertia) * basis.transpose();
 }
+
+// --- ray helpers ---------------------------------------------------------------------------------
 
 bool BulletPhysicsWorld::ray_ends(Vector3 origin, Vector3 direction, float max_distance, btVector3& from,
                                   btVector3& to, float& length) {
