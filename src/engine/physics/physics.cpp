@@ -25,36 +25,108 @@ PhysicsSystem& physics_system() {
 }
 
 void PhysicsSystem::add(Collider& c) {
-    colliders_.push_back(&c);
+    TF_ASSERT(c.system_ == nullptr, "collider registered twice");
+    Registry& r = registry_;
+    uint32_t index;
+    if (!r.free.empty()) {
+        index = r.free.back();
+        r.free.pop_back();
+    } else {
+        index = static_cast<uint32_t>(r.slots.size());
+        r.slots.emplace_back();
+    }
+    Slot& slot = r.slots[index];
+    slot.collider = &c;
+    c.system_ = this;
+    c.user_ = (static_cast<uint64_t>(slot.generation) << 32) | index;
+    // Colliders of one object share its transform's watch, chained through the colliders.
+    Transform& t = c.transform();
+    if (TransformWatcher* w = t.watcher()) {
+        TF_ASSERT(dynamic_cast<Collider*>(w) != nullptr,
+                  "a transform watched by something other than physics");
+        c.next_watcher_ = static_cast<Collider*>(w);
+    }
+    t.set_watcher(&c);
 }
 
 void PhysicsSystem::remove(Collider& c) {
-    std::erase(colliders_, &c);
+    if (c.system_ != this) return;
+    Registry& r = registry_;
+    auto index = static_cast<uint32_t>(c.user_ & 0xFFFFFFFFu);
+    Slot& slot = r.slots[index];
+    slot.collider = nullptr;
+    slot.generation = slot.generation == UINT32_MAX ? 1 : slot.generation + 1;
+    r.free.push_back(index);
+    if (c.pending_index_ >= 0) r.pending[static_cast<size_t>(c.pending_index_)] = nullptr;
+    c.pending_index_ = -1;
+    Transform& t = c.transform();
+    if (t.watcher() == &c) {
+        t.set_watcher(c.next_watcher_);
+    } else {
+        for (auto* w = static_cast<Collider*>(t.watcher()); w; w = w->next_watcher_)
+            if (w->next_watcher_ == &c) {
+                w->next_watcher_ = c.next_watcher_;
+                break;
+            }
+    }
+    c.next_watcher_ = nullptr;
+    c.system_ = nullptr;
+    c.user_ = 0;
 }
 
 Collider* PhysicsSystem::collider_of(uint64_t user) const {
-    // Users are the colliders' addresses; only those still registered count.
-    auto* c = reinterpret_cast<Collider*>(static_cast<uintptr_t>(user));
-    return std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end() ? c : nullptr;
+    auto index = static_cast<uint32_t>(user & 0xFFFFFFFFu);
+    auto generation = static_cast<uint32_t>(user >> 32);
+    if (index >= registry_.slots.size()) return nullptr;
+    const Slot& slot = registry_.slots[index];
+    return slot.generation == generation ? slot.collider : nullptr;
+}
+
+PhysicsSystem::Registry::~Registry() {
+    // The world goes right after: the colliders keep no body in it and watch nothing.
+    for (Slot& slot : slots) {
+        Collider* c = slot.collider;
+        if (!c) continue;
+        c->transform().set_watcher(nullptr);
+        c->next_watcher_ = nullptr;
+        c->system_ = nullptr;
+        c->pending_index_ = -1;
+        c->body_ = BodyId::none;
+    }
+}
+
+void PhysicsSystem::queue(Collider& c) {
+    if (c.pending_index_ >= 0) return;
+    c.pending_index_ = static_cast<int32_t>(registry_.pending.size());
+    registry_.pending.push_back(&c);
+}
+
+void PhysicsSystem::push(Collider& c) {
+    if (c.body() == BodyId::none) return;
+    const Transform& t = c.transform();
+    if (c.synced_layer != c.game_object().layer()) {
+        c.synced_layer = c.game_object().layer();
+        world_->set_layer(c.body(), static_cast<uint32_t>(c.synced_layer));
+    }
+    if (t.version() == c.synced_version) return;
+    c.synced_version = t.version();
+    Vector3 scale = t.lossy_scale();
+    if (!(scale == c.synced_scale)) {
+        c.synced_scale = scale;
+        world_->set_scale(c.body(), scale);
+    }
+    world_->set_pose(c.body(), t.position(), t.rotation());
 }
 
 void PhysicsSystem::sync_transforms() {
-    for (Collider* c : colliders_) {
-        if (c->body() == BodyId::none) continue;
-        const Transform& t = c->transform();
-        if (c->synced_layer != c->game_object().layer()) {
-            c->synced_layer = c->game_object().layer();
-            world_->set_layer(c->body(), static_cast<uint32_t>(c->synced_layer));
-        }
-        if (t.version() == c->synced_version) continue;
-        c->synced_version = t.version();
-        Vector3 scale = t.lossy_scale();
-        if (!(scale == c->synced_scale)) {
-            c->synced_scale = scale;
-            world_->set_scale(c->body(), scale);
-        }
-        world_->set_pose(c->body(), t.position(), t.rotation());
+    // Pushing changes no transform, so the queue holds still while it is read.
+    std::vector<Collider*>& pending = registry_.pending;
+    for (Collider* c : pending) {
+        if (!c) continue;
+        c->pending_index_ = -1;
+        push(*c);
     }
+    pending.clear();
 }
 
 void PhysicsSystem::run_phase(Phase p, Engine& e) {
@@ -64,7 +136,7 @@ void PhysicsSystem::run_phase(Phase p, Engine& e) {
 void PhysicsSystem::step(float dt) {
     sync_transforms();
     world_->step(dt);
-    // Dynamic bodies move their objects.
+    // Dynamic bodies move their objects; the version mark keeps the move from being pushed back.
     for (BodyId id : world_->moved_bodies()) {
         Collider* c = collider_of(world_->user(id));
         if (!c) continue;
@@ -78,36 +150,38 @@ void PhysicsSystem::step(float dt) {
 }
 
 void PhysicsSystem::deliver_triggers() {
-    // Copy: the callbacks may add or remove colliders.
-    std::vector<TriggerEvent> events = world_->trigger_events();
-    for (const TriggerEvent& ev : events) {
+    // Copied: the callbacks may add or remove colliders. Only a step delivers, and no callback
+    // steps, so the buffers are never in use twice.
+    const std::vector<TriggerEvent>& from_world = world_->trigger_events();
+    events_.assign(from_world.begin(), from_world.end());
+    for (const TriggerEvent& ev : events_) {
         Ref<Collider> trigger = collider_of(ev.trigger_user);
         Ref<Collider> other = collider_of(ev.other_user);
         if (!trigger || !other) continue;
-        auto deliver = [&](Collider& to, Collider& about) {
-            GameObject& go = to.game_object();
-            std::vector<Component*> comps;
-            for (auto& c : go.components())
-                comps.push_back(c.get());
-            for (Component* c : comps) {
-                if (!c->is_active_and_enabled()) continue;
-                Engine::current().guarded("trigger", c, [&] {
-                    switch (ev.phase) {
-                    case TriggerPhase::Enter:
-                        c->on_trigger_enter(about);
-                        break;
-                    case TriggerPhase::Stay:
-                        c->on_trigger_stay(about);
-                        break;
-                    case TriggerPhase::Exit:
-                        c->on_trigger_exit(about);
-                        break;
-                    }
-                });
+        deliver(ev.phase, *trigger, *other);
+        if (trigger && other) deliver(ev.phase, *other, *trigger);
+    }
+}
+
+void PhysicsSystem::deliver(TriggerPhase phase, Collider& to, Collider& about) {
+    receivers_.clear();
+    for (auto& c : to.game_object().components())
+        receivers_.push_back(c.get());
+    for (Component* c : receivers_) {
+        if (!c->is_active_and_enabled()) continue;
+        Engine::current().guarded("trigger", c, [&] {
+            switch (phase) {
+            case TriggerPhase::Enter:
+                c->on_trigger_enter(about);
+                break;
+            case TriggerPhase::Stay:
+                c->on_trigger_stay(about);
+                break;
+            case TriggerPhase::Exit:
+                c->on_trigger_exit(about);
+                break;
             }
-        };
-        deliver(*trigger, *other);
-        if (trigger && other) deliver(*other, *trigger);
+        });
     }
 }
 
@@ -221,17 +295,25 @@ TF_REGISTER(Collider) {
 }
 
 Collider::~Collider() {
-    if (body_ != BodyId::none)
-        if (Engine* e = Engine::current_or_null())
-            if (auto* p = e->system<PhysicsSystem>()) {
-                p->world().destroy_body(body_);
-                p->remove(*this);
-            }
+    leave_physics();
+}
+
+void Collider::leave_physics() {
+    if (!system_) return;
+    if (body_ != BodyId::none) system_->world().destroy_body(body_);
+    body_ = BodyId::none;
+    system_->remove(*this);
+}
+
+void Collider::transform_changed() {
+    for (Collider* c = this; c; c = c->next_watcher_)
+        if (c->system_) c->system_->queue(*c);
 }
 
 void Collider::awake() {
     PhysicsSystem& sys = physics_system();
     const Transform& t = transform();
+    sys.add(*this);
     BodyDesc d;
     d.shape = shape();
     d.shape.center = center_;
@@ -241,32 +323,27 @@ void Collider::awake() {
     d.layer = static_cast<uint32_t>(game_object().layer());
     d.is_trigger = is_trigger_;
     d.enabled = false; // until enabled
-    d.user = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(this));
+    d.user = user_;
     body_ = sys.world().create_body(std::move(d));
     synced_version = t.version();
     synced_scale = t.lossy_scale();
     synced_layer = game_object().layer();
-    sys.add(*this);
     refresh_body_kind();
 }
 
 void Collider::on_enable() {
-    if (body_ == BodyId::none) return;
-    PhysicsSystem& sys = physics_system();
+    if (body_ == BodyId::none || !system_) return;
     synced_version = 0; // push the pose the object has now
-    sys.world().set_enabled(body_, true);
+    system_->queue(*this);
+    system_->world().set_enabled(body_, true);
 }
 
 void Collider::on_disable() {
-    if (body_ != BodyId::none) physics_system().world().set_enabled(body_, false);
+    if (body_ != BodyId::none && system_) system_->world().set_enabled(body_, false);
 }
 
 void Collider::on_destroy() {
-    if (body_ == BodyId::none) return;
-    PhysicsSystem& sys = physics_system();
-    sys.world().destroy_body(body_);
-    sys.remove(*this);
-    body_ = BodyId::none;
+    leave_physics();
 }
 
 void Collider::set_is_trigger(bool on) {

@@ -45,23 +45,48 @@ public:
     ~PhysicsSystem() override;
     PhysicsWorld& world() { return *world_; }
     void run_phase(Phase p, Engine& e) override;
-    /// Pushes every collider whose transform changed since the last push.
+    /// Pushes the colliders whose transform (or an ancestor, or the object's layer) changed since
+    /// the last push; costs only those colliders.
     void sync_transforms();
     std::optional<RaycastInfo> raycast(Vector3 origin, Vector3 direction, float max_distance, uint32_t mask,
                                        bool hit_triggers);
     std::vector<RaycastInfo> raycast_all(Vector3 origin, Vector3 direction, float max_distance, uint32_t mask,
                                          bool hit_triggers);
 
-    // Collider bookkeeping.
+    // Collider bookkeeping: a registered collider gets the user value its body carries.
     void add(Collider& c);
     void remove(Collider& c);
+    /// The registered collider of a body's user value in O(1); nullptr once that collider left.
     Collider* collider_of(uint64_t user) const;
 
 private:
+    friend class Collider;
+    /// One registered collider; the generation changes when it leaves, so old user values miss.
+    struct Slot {
+        Collider* collider = nullptr;
+        uint32_t generation = 1;
+    };
+    /// The registry. Declared after the world: when the system goes first, it lets go of the
+    /// colliders still registered before the world they have bodies in is gone.
+    struct Registry {
+        std::vector<Slot> slots;
+        std::vector<uint32_t> free;
+        std::vector<Collider*> pending; ///< to push; a collider that leaves leaves a nullptr
+        Registry() = default;
+        Registry(const Registry&) = delete;
+        Registry& operator=(const Registry&) = delete;
+        ~Registry();
+    };
+    void queue(Collider& c);
+    void push(Collider& c);
     void step(float dt);
     void deliver_triggers();
+    void deliver(TriggerPhase phase, Collider& to, Collider& about);
     std::unique_ptr<PhysicsWorld> world_;
-    std::vector<Collider*> colliders_;
+    Registry registry_;
+    // Kept between steps so that delivering triggers allocates nothing.
+    std::vector<TriggerEvent> events_;
+    std::vector<Component*> receivers_;
 };
 
 /// The running engine's physics, added on first use.
@@ -91,7 +116,7 @@ struct LayerMask {
     static uint32_t get_mask(std::initializer_list<std::string_view> names);
 };
 
-class Collider : public Component {
+class Collider : public Component, public TransformWatcher {
     TF_COMPONENT(Collider, Component)
 public:
     ~Collider() override;
@@ -119,6 +144,16 @@ protected:
     void shape_changed();
 
 private:
+    friend class PhysicsSystem;
+    /// Queues this collider and the others watching the same transform for the next push.
+    void transform_changed() override;
+    /// Leaves the physics system: body, registry slot and transform watch.
+    void leave_physics();
+
+    PhysicsSystem* system_ = nullptr;  ///< set while registered
+    uint64_t user_ = 0;                ///< slot and generation in the system's registry
+    Collider* next_watcher_ = nullptr; ///< the next collider on the same transform
+    int32_t pending_index_ = -1;       ///< place in the push queue, -1 when not queued
     BodyId body_ = BodyId::none;
     Vector3 center_{};
     bool is_trigger_ = false;

@@ -20,6 +20,7 @@ void GameObject::set_layer(int layer) {
         return;
     }
     layer_ = layer;
+    if (TransformWatcher* w = transform_.watcher()) w->transform_changed();
 }
 
 void GameObject::set_active(bool on) {

@@ -18,6 +18,7 @@ Vector3 divide(Vector3 a, Vector3 b) {
 
 void Transform::touch() {
     version_ = ++g_transform_clock;
+    if (watcher_) watcher_->transform_changed();
     for (Transform* c : children_)
         c->touch();
 }

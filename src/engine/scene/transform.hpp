@@ -24,6 +24,16 @@ class GameObject;
 
 enum class Space { World, Self };
 
+/// Told when a watched transform changes: its pose, an ancestor's pose, its parent, or its object's
+/// layer. Physics colliders watch their objects this way; an unwatched transform pays one test.
+class TransformWatcher {
+public:
+    virtual void transform_changed() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -92,6 +102,9 @@ public:
 
     /// Bumped on every change of this transform or an ancestor (physics and renderers watch it).
     uint64_t version() const;
+    /// The one watcher of this transform, or nullptr.
+    TransformWatcher* watcher() const { return watcher_; }
+    void set_watcher(TransformWatcher* w) { watcher_ = w; }
 
 private:
     friend class GameObject;
@@ -106,6 +119,7 @@ private:
     Quaternion local_rotation_ = Quaternion::identity();
     Vector3 local_scale_ = Vector3::one();
     uint64_t version_ = 1;
+    TransformWatcher* watcher_ = nullptr;
 };
 
 } // namespace tf
