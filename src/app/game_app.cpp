@@ -63,7 +63,8 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
 }
 
 GameApp::~GameApp() {
-    engine_.reset(); // before the window: the renderer's GL objects need its context
+    engine_->prefs().drain(); // a clean exit waits for the save data to reach the disk
+    engine_.reset();          // before the window: the renderer's GL objects need its context
 }
 
 void GameApp::frame(double dt) {

@@ -56,9 +56,8 @@ const SourceDef kSources[] = {
     {"Sound_DinoHurt", &Sound_Manager::Sound_DinoHurt, false, 1.0f},
 };
 
-/// The same samples under another name (the ready-made synth sounds carry generic names).
 Clip renamed(const Clip& c, const char* name) {
-    return tf::make_clip(name, c->sample_rate(), c->channels(), c->to_float());
+    return tf::renamed_clip(c, name);
 }
 
 Clip roar(const char* name, float base_freq, std::uint32_t seed) {

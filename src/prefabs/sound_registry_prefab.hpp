@@ -9,8 +9,9 @@
 //                                  the registry's menu music, result jingles and button click
 //   build_persistent_sound_objects the two together, as the start-up scene makes them
 //
-// The clips are synthesized once per process and shared; they are stand-ins until recorded
-// sounds arrive in content/.
+// The clips are described once per process and shared, and synthesized on first play (never in a
+// headless run, where a source only keeps time); they are stand-ins until recorded sounds arrive
+// in content/.
 
 #include "engine/scene/engine.hpp"
 

@@ -1,18 +1,23 @@
 #pragma once
 // Sound data in memory.
 //
-//   AudioClip     a named, immutable block of interleaved PCM (int16 or float) with its rate and channels
+//   AudioClip     a named, immutable block of interleaved PCM (int16 or float) with its rate and channels,
+//                 or the promise of one: samples made in code on first use, the length known before
 //   load_clip     decodes a WAV, OGG or FLAC file (bad files are reported and give nullptr)
 //   make_clip     builds a clip from samples made in code (see audio_synth.hpp for generated sounds)
+//   make_deferred_clip  the same, with the samples made only when someone first reads them
 //   save_wav      writes a clip as 16-bit PCM WAV (content tools, tests)
 //
 // Clips are shared with std::shared_ptr: audio devices keep the clip alive while a voice uses it and
 // cache their uploaded copy per clip object.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,6 +39,11 @@ public:
     AudioClip(std::string name, int sample_rate, int channels, std::vector<std::int16_t> pcm);
     /// Float samples are nominally -1..1; devices clamp when they convert.
     AudioClip(std::string name, int sample_rate, int channels, std::vector<float> pcm);
+    /// Makes float samples on demand; must give exactly frames x channels samples.
+    using Render = std::function<std::vector<float>()>;
+    /// A float clip of `frames` frames whose samples `render` makes the first time they are read
+    /// (a silent playback only needs the length, so it never makes them).
+    AudioClip(std::string name, int sample_rate, int channels, std::size_t frames, Render render);
 
     const std::string& name() const { return name_; }
     int sample_rate() const { return sample_rate_; }
@@ -44,22 +54,32 @@ public:
     /// Duration in seconds: samples() / sample_rate().
     double length() const { return static_cast<double>(frames_) / sample_rate_; }
 
-    /// The stored samples; empty unless format() matches.
+    /// False while a deferred clip's samples are still unmade.
+    bool rendered() const;
+    /// How many deferred clips have made their samples in this process.
+    static std::uint64_t rendered_count();
+
+    /// The stored samples; empty unless format() matches. A deferred clip makes them here.
     std::span<const std::int16_t> pcm_int16() const { return pcm16_; }
-    std::span<const float> pcm_float() const { return pcmf_; }
+    std::span<const float> pcm_float() const;
     /// The samples converted to int16 (float values clamped to -1..1 first), whatever the format.
     std::vector<std::int16_t> to_int16() const;
     /// The samples converted to float in -1..1, whatever the format.
     std::vector<float> to_float() const;
 
 private:
+    void render() const;
+
     std::string name_;
     int sample_rate_;
     int channels_;
     SampleFormat format_;
     std::size_t frames_;
     std::vector<std::int16_t> pcm16_;
-    std::vector<float> pcmf_;
+    mutable std::vector<float> pcmf_;
+    mutable Render render_; // set while the samples of a deferred clip are unmade
+    mutable std::once_flag once_;
+    mutable std::atomic<bool> pending_{false};
 };
 
 /// Decodes a sound file (WAV, OGG Vorbis, FLAC and whatever else libsndfile reads) into a float clip
@@ -70,6 +90,11 @@ std::shared_ptr<AudioClip> load_clip(const std::filesystem::path& path);
 /// Builds a clip from interleaved float samples; an invalid rate or channel count is reported as bad
 /// data and gives nullptr.
 std::shared_ptr<AudioClip> make_clip(std::string name, int sample_rate, int channels, std::vector<float> pcm);
+
+/// Builds a deferred clip (see AudioClip); an invalid rate or channel count is reported as bad data
+/// and gives nullptr.
+std::shared_ptr<AudioClip> make_deferred_clip(std::string name, int sample_rate, int channels,
+                                              std::size_t frames, AudioClip::Render render);
 
 /// Writes the clip as a 16-bit PCM WAV file; false (logged) when the file cannot be written.
 bool save_wav(const AudioClip& clip, const std::filesystem::path& path);

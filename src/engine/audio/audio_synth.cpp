@@ -5,12 +5,12 @@
 #include <numbers>
 
 namespace tf::synth {
-namespace {
-
 std::size_t frame_count(float seconds, int rate) {
     if (rate <= 0 || !(seconds > 0.0f) || !std::isfinite(seconds)) return 0;
     return static_cast<std::size_t>(std::llround(static_cast<double>(seconds) * rate));
 }
+
+namespace {
 
 // Oscillator value for a phase in [0, 1).
 float wave(Waveform shape, double phase) {
@@ -111,29 +111,43 @@ void clamp(std::span<float> pcm) {
 
 namespace tf {
 
+// Every ready-made sound is a deferred clip: its length follows from its description, and its
+// samples are made on first use (a headless run never makes them).
+
 std::shared_ptr<AudioClip> synth_tone(std::string name, float freq, float seconds, int rate, Waveform shape,
                                       float volume, const Envelope& env) {
-    std::vector<float> pcm = synth::tone(freq, freq, seconds, rate, shape, volume);
-    synth::apply_envelope(pcm, rate, env);
-    return make_clip(std::move(name), rate, 1, std::move(pcm));
+    return make_deferred_clip(std::move(name), rate, 1, synth::frame_count(seconds, rate), [=] {
+        std::vector<float> pcm = synth::tone(freq, freq, seconds, rate, shape, volume);
+        synth::apply_envelope(pcm, rate, env);
+        return pcm;
+    });
 }
 
 std::shared_ptr<AudioClip> synth_noise(std::string name, float seconds, int rate, float volume,
                                        float brightness, std::uint32_t seed, const Envelope& env) {
-    std::vector<float> pcm = synth::noise(seconds, rate, volume, brightness, seed);
-    synth::apply_envelope(pcm, rate, env);
-    return make_clip(std::move(name), rate, 1, std::move(pcm));
+    return make_deferred_clip(std::move(name), rate, 1, synth::frame_count(seconds, rate), [=] {
+        std::vector<float> pcm = synth::noise(seconds, rate, volume, brightness, seed);
+        synth::apply_envelope(pcm, rate, env);
+        return pcm;
+    });
 }
 
 std::shared_ptr<AudioClip> synth_melody(std::string name, std::span<const Note> notes, int rate,
                                         Waveform shape, float volume, const Envelope& env) {
-    std::vector<float> pcm;
-    for (const Note& note : notes) {
-        std::vector<float> part = synth::tone(note.freq, note.freq, note.seconds, rate, shape, volume);
-        synth::apply_envelope(part, rate, env);
-        pcm.insert(pcm.end(), part.begin(), part.end());
-    }
-    return make_clip(std::move(name), rate, 1, std::move(pcm));
+    std::size_t frames = 0;
+    for (const Note& note : notes)
+        frames += synth::frame_count(note.seconds, rate);
+    return make_deferred_clip(
+        std::move(name), rate, 1, frames, [=, notes = std::vector<Note>(notes.begin(), notes.end())] {
+            std::vector<float> pcm;
+            for (const Note& note : notes) {
+                std::vector<float> part =
+                    synth::tone(note.freq, note.freq, note.seconds, rate, shape, volume);
+                synth::apply_envelope(part, rate, env);
+                pcm.insert(pcm.end(), part.begin(), part.end());
+            }
+            return pcm;
+        });
 }
 
 std::shared_ptr<AudioClip> synth_click(int rate) {
@@ -141,23 +155,36 @@ std::shared_ptr<AudioClip> synth_click(int rate) {
 }
 
 std::shared_ptr<AudioClip> synth_shot(int rate, std::uint32_t seed) {
-    std::vector<float> crack = synth::noise(0.4f, rate, 0.9f, 0.6f, seed);
-    synth::apply_envelope(crack, rate, {0.001f, 0.08f, 0.25f, 0.3f});
-    std::vector<float> thump = synth::tone(140.0f, 45.0f, 0.18f, rate, Waveform::sine, 0.8f);
-    synth::apply_envelope(thump, rate, {0.002f, 0.0f, 1.0f, 0.15f});
-    synth::mix_into(crack, thump);
-    synth::clamp(crack);
-    return make_clip("shot", rate, 1, std::move(crack));
+    // The crack outlasts the thump mixed into its start.
+    const std::size_t frames = std::max(synth::frame_count(0.4f, rate), synth::frame_count(0.18f, rate));
+    return make_deferred_clip("shot", rate, 1, frames, [=] {
+        std::vector<float> crack = synth::noise(0.4f, rate, 0.9f, 0.6f, seed);
+        synth::apply_envelope(crack, rate, {0.001f, 0.08f, 0.25f, 0.3f});
+        std::vector<float> thump = synth::tone(140.0f, 45.0f, 0.18f, rate, Waveform::sine, 0.8f);
+        synth::apply_envelope(thump, rate, {0.002f, 0.0f, 1.0f, 0.15f});
+        synth::mix_into(crack, thump);
+        synth::clamp(crack);
+        return crack;
+    });
 }
 
 std::shared_ptr<AudioClip> synth_roar(int rate, float base_freq, std::uint32_t seed) {
-    std::vector<float> voice = synth::tone(base_freq, base_freq * 0.6f, 1.2f, rate, Waveform::saw, 0.5f);
-    synth::apply_tremolo(voice, rate, 23.0f, 0.6f);
-    std::vector<float> breath = synth::noise(1.2f, rate, 0.9f, 0.08f, seed);
-    synth::mix_into(voice, breath);
-    synth::apply_envelope(voice, rate, {0.12f, 0.3f, 0.7f, 0.5f});
-    synth::clamp(voice);
-    return make_clip("roar", rate, 1, std::move(voice));
+    return make_deferred_clip("roar", rate, 1, synth::frame_count(1.2f, rate), [=] {
+        std::vector<float> voice = synth::tone(base_freq, base_freq * 0.6f, 1.2f, rate, Waveform::saw, 0.5f);
+        synth::apply_tremolo(voice, rate, 23.0f, 0.6f);
+        std::vector<float> breath = synth::noise(1.2f, rate, 0.9f, 0.08f, seed);
+        synth::mix_into(voice, breath);
+        synth::apply_envelope(voice, rate, {0.12f, 0.3f, 0.7f, 0.5f});
+        synth::clamp(voice);
+        return voice;
+    });
+}
+
+/// The same sound under another name, still unmade until first use.
+std::shared_ptr<AudioClip> renamed_clip(const std::shared_ptr<AudioClip>& clip, std::string name) {
+    if (!clip) return nullptr;
+    return make_deferred_clip(std::move(name), clip->sample_rate(), clip->channels(), clip->samples(),
+                              [clip] { return clip->to_float(); });
 }
 
 } // namespace tf

@@ -6,9 +6,11 @@
 //   synth::tone/noise/...   the same as raw samples, plus envelope and mixing, to build layered sounds
 //   synth_click/shot/roar   ready-made placeholders for a button click, a gunshot and a creature roar
 //   synth_melody            a sequence of notes (jingles, placeholder music)
+//   renamed_clip            a clip's sound under another name
 //
 // Everything is deterministic: noise comes from a seeded generator, so the same call gives the same
-// samples on every machine.
+// samples on every machine. The clips are deferred (see AudioClip): their length is known at once
+// and their samples are made the first time a device reads them, so a silent run makes none.
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +40,10 @@ struct Note {
 };
 
 namespace synth {
+
+/// Samples in `seconds` at `rate` (rounded; 0 for a length or rate that is not positive). Every
+/// generator below makes exactly this many.
+std::size_t frame_count(float seconds, int rate);
 
 /// `seconds` of `shape` at peak `volume`, gliding exponentially from `freq` to `freq_end` Hz (equal
 /// values: a steady pitch). Frequencies at or above half the rate, or not positive, give silence.
@@ -76,5 +82,8 @@ std::shared_ptr<AudioClip> synth_shot(int rate = 44100, std::uint32_t seed = 7);
 /// A creature roar: a growling low saw glide over rumbling noise; `base_freq` sets the size of the
 /// beast (about 1.2 s).
 std::shared_ptr<AudioClip> synth_roar(int rate = 44100, float base_freq = 90.0f, std::uint32_t seed = 11);
+
+/// The same sound under `name` (the ready-made sounds carry generic names); made on first use too.
+std::shared_ptr<AudioClip> renamed_clip(const std::shared_ptr<AudioClip>& clip, std::string name);
 
 } // namespace tf

@@ -90,6 +90,11 @@ bool PrefStore::commit() {
     return true;
 }
 
+bool PrefStore::drain() {
+    const bool handed = commit();
+    return finish_writes() && handed;
+}
+
 MemoryPrefStore::MemoryPrefStore(std::vector<PrefEntry> stored) : PrefStore(stored) {
     for (auto& [key, value] : stored)
         durable_.insert_or_assign(std::move(key), std::move(value));

@@ -5,9 +5,12 @@
 //   PrefStore              reads, writes and the end-of-frame commit; backends persist the batches
 //   MemoryPrefStore        a backend that keeps its "durable" contents in memory (tests, fallback)
 //
-// Reads and writes go to a cache of every key, so a read sees the writes of the current frame.
-// commit() hands everything written since the last commit to the backend as one batch; the
-// engine calls it at the end of every frame, and it does nothing when nothing was written.
+// Reads and writes go to a cache of every key, so a read sees every write at once: the cache is
+// the truth and the backend only persists it. commit() hands everything written since the last
+// commit to the backend as one batch; the engine calls it at the end of every frame, and it does
+// nothing when nothing was written. A backend may persist on a thread of its own (the SQLite one
+// does, so the frame never waits on the disk); drain() waits until what was handed over is on the
+// disk, and the engine calls it at a scene switch and at exit.
 // A value read with a type other than the one stored reads as absent. There is no delete.
 
 #include <cstdint>
@@ -51,11 +54,17 @@ public:
     /// Every key with its value, sorted by key (for dumps and inspection).
     std::vector<PrefEntry> all() const;
 
-    /// Makes every write since the last successful commit durable, all or none. True when there
-    /// was nothing to write. On failure the writes stay pending (reads still see them) and the
-    /// next commit retries them; the first failure of a run of failures is logged.
+    /// Hands every write since the last successful commit to the backend, all or none. A
+    /// synchronous backend has made them durable when this returns true; a threaded one has
+    /// queued them (see drain()). True when there was nothing to write. On failure the writes
+    /// stay pending (reads still see them) and the next commit retries them; the first failure
+    /// of a run of failures is logged.
     bool commit();
-    /// True when there are writes that the next commit() will persist.
+    /// Commits, then waits until everything handed to the backend is durable or the backend has
+    /// failed at it (a threaded backend retries a pending failure at once). True when it is all
+    /// durable.
+    bool drain();
+    /// True when there are writes that the next commit() will hand over.
     bool has_uncommitted() const { return !dirty_.empty(); }
 
 protected:
@@ -66,6 +75,9 @@ protected:
     /// Persists `changes` (distinct keys, sorted) atomically. On failure returns false with a
     /// description in `error`, and nothing of the batch may have become durable.
     virtual bool write_batch(std::span<const PrefEntry> changes, std::string& error) = 0;
+    /// For a backend that persists batches later: waits until those handed over are durable or
+    /// have failed (logging is the backend's); true when durable. Synchronous backends: true.
+    virtual bool finish_writes() { return true; }
 
 private:
     void set(std::string_view key, PrefValue value);

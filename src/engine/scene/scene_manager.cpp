@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/pref_store.hpp"
 #include "engine/scene/engine.hpp"
 
 namespace tf {
@@ -112,6 +113,7 @@ void SceneManager::perform_switch() {
 
 void SceneManager::switch_to(const SceneDef& def) {
     engine_.destroy_scene_objects(*active_);
+    engine_.prefs().drain(); // a switch is a long frame anyway: save everything before the next scene
     std::unique_ptr<Scene> old = std::move(active_);
     old->loaded_ = false;
     active_ = std::make_unique<Scene>(def.name, def.build_index);

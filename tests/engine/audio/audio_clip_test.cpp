@@ -272,6 +272,57 @@ TEST(Synth, PlaceholderSoundsAreAudibleUnclippedAndEndQuietly) {
     EXPECT_NEAR(synth_melody("jingle", notes)->length(), 0.25, 1e-3);
 }
 
+TEST(Clip, DeferredClipKnowsItsLengthAndMakesItsSamplesOnceOnFirstRead) {
+    int calls = 0;
+    const std::uint64_t before = AudioClip::rendered_count();
+    auto clip = make_deferred_clip("later", 8000, 2, 3, [&] {
+        ++calls;
+        return std::vector<float>{0.5f, -0.5f, 1.0f, -1.0f, 0.0f, 0.25f};
+    });
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->samples(), 3u);
+    EXPECT_DOUBLE_EQ(clip->length(), 3.0 / 8000);
+    EXPECT_EQ(clip->format(), SampleFormat::float32);
+    EXPECT_FALSE(clip->rendered());
+    EXPECT_EQ(calls, 0);
+
+    EXPECT_EQ(clip->to_int16(), (std::vector<std::int16_t>{16384, -16384, 32767, -32767, 0, 8192}));
+    EXPECT_TRUE(clip->rendered());
+    EXPECT_EQ(clip->pcm_float().size(), 6u);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(AudioClip::rendered_count(), before + 1);
+
+    ExpectBadData bad;
+    EXPECT_EQ(make_deferred_clip("x", 8000, 3, 1, [] { return std::vector<float>(3); }), nullptr);
+    EXPECT_EQ(bad.reports().size(), 1u);
+}
+
+// Lengths in frames worked out by hand from each sound's description (seconds x rate, rounded).
+TEST(Synth, PlaceholderLengthsAreKnownBeforeTheSamplesAndMatchThem) {
+    const Note notes[] = {{523.25f, 0.1f}, {0.0f, 0.05f}, {659.25f, 0.1f}};
+    const struct {
+        std::shared_ptr<AudioClip> clip;
+        std::size_t frames;
+    } cases[] = {
+        {synth_click(), 1323},                                // 0.03 s at 44100
+        {synth_shot(), 17640},                                // the 0.4 s crack outlasts the thump
+        {synth_roar(22050, 50.0f, 3), 26460},                 // 1.2 s
+        {synth_melody("jingle", notes), 4410 + 2205 + 4410},  // note by note
+        {synth_tone("beep", 440.0f, 0.25f, 22050), 5513},     // 5512.5 rounds up
+        {synth_noise("hiss", 0.5f, 8000), 4000},              //
+        {renamed_clip(synth_roar(8000), "Sound_Steg"), 9600}, // a renamed clip keeps its length
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.clip, nullptr);
+        SCOPED_TRACE(c.clip->name());
+        EXPECT_FALSE(c.clip->rendered());
+        EXPECT_EQ(c.clip->samples(), c.frames);
+        EXPECT_EQ(c.clip->pcm_float().size(), c.frames);
+    }
+    EXPECT_EQ(cases[6].clip->name(), "Sound_Steg");
+    EXPECT_EQ(cases[6].clip->to_float(), synth_roar(8000)->to_float());
+}
+
 TEST(Synth, BadRateIsReported) {
     ExpectBadData bad;
     EXPECT_EQ(synth_tone("x", 440.0f, 0.1f, 0), nullptr);

@@ -2,15 +2,24 @@
 // The preference store kept in an SQLite file, <data dir>/prefs.sqlite3.
 //
 //   PrefDurability      how hard a commit pushes to the disk (full by default)
-//   SqlitePrefStore     open() with its recovery rules; one transaction per commit
+//   SqlitePrefStore     open() with its recovery rules; each frame's writes committed by a thread
 //
 // File format: table prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value), kind 0 = int,
 // 1 = float (stored as REAL), 2 = string; PRAGMA user_version = 1.
 //
-// Opening never fails the game: a file that cannot be opened, is not a database, fails its
-// quick check or has another layout is renamed to prefs.sqlite3.corrupt-<n> (with its -wal and
-// -shm files) and a fresh store starts; when no store can be created at all, or another process
-// holds the file locked, open() returns a MemoryPrefStore (the game runs, nothing is saved).
+// Writes: commit() hands the frame's changes to a writer thread (PrefWriter), which commits them
+// in one transaction each, in order; the frame never waits on the disk. drain() waits for it.
+//
+// Opening never fails the game, and only a damaged file is ever set aside:
+//   - damaged (not a database, corrupt, fails its quick check, another layout, a folder in its
+//     place): renamed to prefs.sqlite3.corrupt-<n> (with its -wal and -shm files, never deleted)
+//     and a fresh store starts;
+//   - cannot be written (disk full, read-only folder or file, an I/O error): the file stays where
+//     it is, its values are read as far as they can be, the game plays on from memory with one
+//     error logged, and the writer saves again when the disk allows;
+//   - cannot be read at all (no permission): the file stays untouched and nothing is written to it
+//     this run, so that a fresh game's values never overwrite the progress in it;
+//   - held locked by another process, or the folder cannot be made: a MemoryPrefStore.
 // Rows with an unknown kind or a value of the wrong type are reported as bad data, skipped and
 // left in the file.
 
@@ -24,8 +33,11 @@ struct sqlite3_stmt;
 
 namespace tf {
 
+class PrefWriter;
+class SqliteConnection; // an open file with its prepared statements (in the .cpp)
+
 enum class PrefDurability {
-    /// WAL with synchronous=FULL: a commit reaches the disk before commit() returns, so it
+    /// WAL with synchronous=FULL: a commit reaches the disk before the writer moves on, so it
     /// survives a power cut as well as a crash. The default.
     full,
     /// WAL with synchronous=NORMAL: survives a crash of the game, but the last commits may roll
@@ -40,31 +52,29 @@ public:
     static std::unique_ptr<PrefStore> open(const std::filesystem::path& data_dir,
                                            PrefDurability durability = PrefDurability::full);
 
+    /// Waits for the writer's last attempt at what is pending.
     ~SqlitePrefStore() override;
 
     /// The file this store writes.
     const std::filesystem::path& path() const { return path_; }
+    /// True while the file cannot be written and changes wait in memory.
+    bool failing() const;
 
 protected:
     bool write_batch(std::span<const PrefEntry> changes, std::string& error) override;
+    bool finish_writes() override;
 
 private:
-    struct Statements {
-        sqlite3_stmt* begin = nullptr;
-        sqlite3_stmt* commit = nullptr;
-        sqlite3_stmt* rollback = nullptr;
-        sqlite3_stmt* upsert = nullptr;
-    };
-    SqlitePrefStore(std::filesystem::path path, sqlite3* db, Statements statements,
-                    std::vector<PrefEntry> stored);
-    /// One attempt at opening `path`; on failure returns null with `reason`, and `busy` set when
-    /// another process holds the file (which is then fine and must be left alone).
-    static std::unique_ptr<PrefStore> try_open(const std::filesystem::path& path, PrefDurability durability,
-                                               std::string& reason, bool& busy);
+    SqlitePrefStore(std::filesystem::path path, PrefDurability durability,
+                    std::unique_ptr<SqliteConnection> conn, std::vector<PrefEntry> stored,
+                    bool already_failing);
+    /// The writer thread's side: (re)connects when needed and commits one transaction.
+    bool persist(std::span<const PrefEntry> changes, std::string& error);
 
     std::filesystem::path path_;
-    sqlite3* db_;
-    Statements statements_;
+    PrefDurability durability_;
+    std::unique_ptr<SqliteConnection> conn_; // used by the writer thread only; null until it connects
+    std::unique_ptr<PrefWriter> writer_;
 };
 
 } // namespace tf

@@ -1,8 +1,12 @@
-// The SQLite preference store: bad files are moved aside, bad rows skipped, locks survived, and a
-// game killed at any moment leaves a store that opens with one whole frame's writes.
+// The SQLite preference store: only damaged files are moved aside, a disk that refuses writes
+// keeps the file and saves later, bad rows are skipped, locks survived, and a game killed at any
+// moment leaves a store that opens with one whole frame's writes.
 
 #include "engine/backends/sqlite/sqlite_pref_store.hpp"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -11,10 +15,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "pref_store_fixtures.hpp"
+#include "engine/platform/pref_store_fixtures.hpp"
 
 namespace tf {
 namespace {
@@ -300,12 +305,14 @@ TEST(SqlitePrefStore, CommitBlockedByAnotherWriterIsRetriedLater) {
     store->set_int("TotalScoreF", 70);
     {
         LogCapture log;
-        EXPECT_FALSE(store->commit());
+        EXPECT_TRUE(store->commit()) << "handing over never waits on the disk";
+        EXPECT_FALSE(store->drain());
+        EXPECT_FALSE(store->drain());
         EXPECT_EQ(log.errors().size(), 1u);
     }
     EXPECT_EQ(store->get_int("TotalScoreF"), 70);
     other.exec("COMMIT");
-    EXPECT_TRUE(store->commit());
+    EXPECT_TRUE(store->drain());
     store.reset();
     EXPECT_EQ(other.query("SELECT value FROM prefs WHERE key = 'TotalScoreF'"), "70");
 }
@@ -331,8 +338,244 @@ TEST(SqlitePrefStore, FileHeldByAnotherProcessIsLeftAlone) {
     EXPECT_EQ(store->get_int("TotalScoreF"), 12);
 }
 
+// A small tmpfs mounted on a scratch folder for as long as it lives, so that a test can fill the
+// disk or make it read-only for real. Mounting needs the right to mount (root, here); without
+// it the tests that need one skip.
+class SmallDisk {
+public:
+    explicit SmallDisk(const fs::path& at, const char* size = "size=512k") : at_(at) {
+        fs::create_directories(at_);
+        mounted_ = mount("tf-prefs-test", at_.c_str(), "tmpfs", 0, size) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    void set_read_only(bool read_only) {
+        unsigned long flags = MS_REMOUNT | (read_only ? MS_RDONLY : 0);
+        ASSERT_EQ(mount("tf-prefs-test", at_.c_str(), "tmpfs", flags, nullptr), 0) << strerror(errno);
+    }
+    /// Writes a filler file until the disk refuses more.
+    void fill() {
+        std::FILE* f = std::fopen((at_ / "filler").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const std::string chunk(4096, 'f');
+        while (std::fwrite(chunk.data(), 1, chunk.size(), f) == chunk.size() && std::fflush(f) == 0) {
+        }
+        std::fclose(f);
+    }
+    void free_space() { fs::remove(at_ / "filler"); }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
+};
+
+#define SKIP_WITHOUT_DISK(disk)                                                                              \
+    if (!(disk).mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << strerror(errno) << ")"
+
+// A store with a few values made by an earlier run, closed cleanly.
+void earlier_run(const fs::path& dir) {
+    auto store = SqlitePrefStore::open(dir);
+    ASSERT_TRUE(is_sqlite(store));
+    store->set_int("TotalScoreF", 500);
+    store->set_int("Unlocked_LevelsF", 7);
+    store->set_string("UnlckGuns_Sniper2", "true");
+    ASSERT_TRUE(store->drain());
+}
+
+const std::vector<PrefEntry> kEarlierRun = {{"TotalScoreF", int32_t{500}},
+                                            {"UnlckGuns_Sniper2", std::string("true")},
+                                            {"Unlocked_LevelsF", int32_t{7}}};
+
+// What a later, unhindered run finds in the folder.
+std::vector<PrefEntry> next_run_reads(const fs::path& dir) {
+    auto store = SqlitePrefStore::open(dir);
+    EXPECT_TRUE(is_sqlite(store));
+    return store->all();
+}
+
+// Frames of play while the disk refuses: each writes the score, none waits, one error in all.
+void play_while_refused(PrefStore& store, LogCapture& log, int frames) {
+    for (int frame = 1; frame <= frames; ++frame) {
+        store.set_int("TotalScoreF", 500 + frame);
+        EXPECT_TRUE(store.commit());
+    }
+    EXPECT_FALSE(store.drain());
+    EXPECT_FALSE(store.drain()) << "a drain retries, and the disk still refuses";
+    EXPECT_EQ(store.get_int("TotalScoreF"), 500 + frames) << "reads see the writes the disk refused";
+    EXPECT_EQ(log.errors().size(), 1u) << "one message for the whole time the disk refuses";
+}
+
+TEST(SqlitePrefStore, FullDiskAtStartUpKeepsTheFileLoadsItAndSavesOnceThereIsRoom) {
+    TempDir tmp;
+    SmallDisk disk(tmp / "disk");
+    SKIP_WITHOUT_DISK(disk);
+    const fs::path dir = tmp / "disk" / "data";
+    earlier_run(dir);
+    const std::string before = read_bytes(dir / "prefs.sqlite3");
+    disk.fill();
+    {
+        LogCapture log;
+        auto store = SqlitePrefStore::open(dir);
+        ASSERT_TRUE(is_sqlite(store)) << "it keeps trying to save";
+        EXPECT_EQ(store->all(), kEarlierRun);
+        play_while_refused(*store, log, 30);
+        EXPECT_TRUE(corrupt_files(dir).empty());
+        EXPECT_EQ(read_bytes(dir / "prefs.sqlite3"), before);
+
+        disk.free_space();
+        store->set_int("LF_CountA", 1);
+        EXPECT_TRUE(store->drain());
+        EXPECT_EQ(log.errors().size(), 1u);
+    }
+    auto expected = kEarlierRun;
+    expected.insert(expected.begin(), {"LF_CountA", int32_t{1}});
+    expected[1].second = int32_t{530};
+    EXPECT_EQ(next_run_reads(dir), expected);
+}
+
+TEST(SqlitePrefStore, DiskFillingUpDuringPlayLosesNothingOnceThereIsRoomAgain) {
+    TempDir tmp;
+    SmallDisk disk(tmp / "disk");
+    SKIP_WITHOUT_DISK(disk);
+    const fs::path dir = tmp / "disk";
+    earlier_run(dir);
+    {
+        LogCapture log;
+        auto store = SqlitePrefStore::open(dir);
+        ASSERT_TRUE(is_sqlite(store));
+        EXPECT_TRUE(log.errors().empty());
+        disk.fill();
+        // Enough to outgrow what the log had room for.
+        for (int i = 0; i < 200; ++i)
+            store->set_string("filler" + std::to_string(i), std::string(2000, 'x'));
+        play_while_refused(*store, log, 30);
+        disk.free_space();
+        EXPECT_TRUE(store->drain());
+        EXPECT_FALSE(dynamic_cast<SqlitePrefStore&>(*store).failing());
+    }
+    auto store = SqlitePrefStore::open(dir);
+    EXPECT_EQ(store->get_int("TotalScoreF"), 530);
+    EXPECT_EQ(store->get_string("filler199"), std::string(2000, 'x'));
+    EXPECT_EQ(store->get_string("UnlckGuns_Sniper2"), "true");
+}
+
+TEST(SqlitePrefStore, ReadOnlyFolderKeepsTheFileLoadsItAndSavesOnceWritable) {
+    TempDir tmp;
+    SmallDisk disk(tmp / "disk");
+    // Root writes into any folder whatever its mode bits say, so only a read-only mount makes a
+    // read-only folder for root; anyone else gets one from the mode bits.
+    const bool by_mount = geteuid() == 0;
+    if (by_mount) SKIP_WITHOUT_DISK(disk);
+    const fs::path dir = tmp / "disk" / "data";
+    earlier_run(dir);
+    const std::string before = read_bytes(dir / "prefs.sqlite3");
+    auto set_read_only = [&](bool read_only) {
+        if (by_mount) {
+            disk.set_read_only(read_only);
+        } else {
+            fs::permissions(dir,
+                            read_only ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
+        }
+    };
+    set_read_only(true);
+    {
+        LogCapture log;
+        auto store = SqlitePrefStore::open(dir);
+        ASSERT_TRUE(is_sqlite(store));
+        EXPECT_EQ(store->all(), kEarlierRun);
+        play_while_refused(*store, log, 30);
+        EXPECT_EQ(read_bytes(dir / "prefs.sqlite3"), before);
+        EXPECT_TRUE(corrupt_files(dir).empty());
+
+        set_read_only(false);
+        EXPECT_TRUE(store->drain());
+    }
+    auto expected = kEarlierRun;
+    expected[0].second = int32_t{530};
+    EXPECT_EQ(next_run_reads(dir), expected);
+}
+
+// Refuses to open one file, as the system does for a file the game has no permission for. Root
+// may open anything, so the refusal is made inside SQLite's file layer.
+class RefusedFile {
+public:
+    explicit RefusedFile(const fs::path& path) {
+        refused_ = path.string();
+        real_ = sqlite3_vfs_find(nullptr);
+        shim_ = *real_;
+        shim_.zName = "tf-refusing";
+        shim_.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* out_flags) {
+            if (name && refused_ == name) return SQLITE_CANTOPEN;
+            return real_->xOpen(real_, name, file, flags, out_flags);
+        };
+        sqlite3_vfs_register(&shim_, 1);
+    }
+    ~RefusedFile() {
+        sqlite3_vfs_unregister(&shim_);
+        sqlite3_vfs_register(real_, 1);
+    }
+    RefusedFile(const RefusedFile&) = delete;
+    RefusedFile& operator=(const RefusedFile&) = delete;
+
+private:
+    static inline std::string refused_;
+    static inline sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs shim_{};
+};
+
+TEST(SqlitePrefStore, FileWithoutPermissionIsLeftUntouchedAndNotOverwritten) {
+    TempDir dir;
+    earlier_run(dir.path());
+    const fs::path file = dir / "prefs.sqlite3";
+    const std::string before = read_bytes(file);
+    {
+        RefusedFile refused(file);
+        LogCapture log;
+        auto store = SqlitePrefStore::open(dir.path());
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->all().empty()) << "nothing could be read";
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_NE(log.errors()[0].find(file.string()), std::string::npos) << log.errors()[0];
+        // A fresh game's defaults must never land on the progress the file holds.
+        store->set_int("TotalScoreF", 0);
+        EXPECT_TRUE(store->drain());
+        EXPECT_EQ(store->get_int("TotalScoreF"), 0);
+        EXPECT_EQ(log.errors().size(), 1u);
+    }
+    EXPECT_EQ(read_bytes(file), before);
+    EXPECT_TRUE(corrupt_files(dir.path()).empty());
+    EXPECT_EQ(next_run_reads(dir.path()), kEarlierRun);
+}
+
+TEST(SqlitePrefStore, FileWithoutPermissionByModeBits) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their mode bits say";
+    TempDir dir;
+    earlier_run(dir.path());
+    const fs::path file = dir / "prefs.sqlite3";
+    const std::string before = read_bytes(file);
+    fs::permissions(file, fs::perms::none);
+    {
+        LogCapture log;
+        auto store = SqlitePrefStore::open(dir.path());
+        EXPECT_TRUE(store->all().empty());
+        EXPECT_EQ(log.errors().size(), 1u);
+        store->set_int("TotalScoreF", 0);
+        store->drain();
+    }
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(read_bytes(file), before);
+    EXPECT_EQ(next_run_reads(dir.path()), kEarlierRun);
+}
+
 // The child plays frames until it is killed: frame n writes a = n, b = n as float, c = "n". It
-// continues from the stored a, and tells the parent through `ready` after its first commit.
+// continues from the stored a, and tells the parent through `ready` once its first frame is on
+// the disk (a commit only hands the frame to the writer thread; the drain waits for the disk).
+// Later frames are only handed over, so the kill also lands while the writer is mid-transaction.
 [[noreturn]] void play_frames(const fs::path& dir, int ready) {
     auto store = SqlitePrefStore::open(dir);
     if (!is_sqlite(store)) _exit(2);
@@ -345,6 +588,7 @@ TEST(SqlitePrefStore, FileHeldByAnotherProcessIsLeftAlone) {
         store->set_string("c", std::to_string(n));
         if (!store->commit()) _exit(3);
         if (!told) {
+            if (!store->drain()) _exit(5);
             char byte = 1;
             if (write(ready, &byte, 1) != 1) _exit(4);
             told = true;
