@@ -1,9 +1,7 @@
 #include "app/game_app.hpp"
 
-#include <fstream>
 #include <iostream>
 #include <random>
-#include <sstream>
 
 #include "app/render_commands.hpp"
 #include "app/script_runner.hpp"
@@ -82,19 +80,9 @@ int GameApp::run() {
     frame();
     if (!options_.script.empty()) {
         std::string text;
-        if (options_.script == "-") {
-            std::ostringstream ss;
-            ss << std::cin.rdbuf();
-            text = ss.str();
-        } else {
-            std::ifstream f(options_.script, std::ios::binary);
-            if (!f) {
-                std::cout << "script: failed at line 0: cannot read " << options_.script << "\n";
-                return 2;
-            }
-            std::ostringstream ss;
-            ss << f.rdbuf();
-            text = ss.str();
+        if (auto why = load_script(options_.script, text)) {
+            std::cout << *why << "\n";
+            return 2;
         }
         ScriptRunner runner(
             *engine_, options_.dt, [this] { frame(); }, std::cout);

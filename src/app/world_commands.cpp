@@ -5,6 +5,7 @@
 #include "app/script_runner.hpp"
 #include "engine/core/format.hpp"
 #include "engine/input/input.hpp"
+#include "engine/input/keys.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/render/camera.hpp"
@@ -14,12 +15,12 @@
 namespace tf::app {
 namespace {
 
-using Check = std::optional<std::string>;
-
 bool numbers(const std::vector<std::string>& w, size_t from, size_t count) {
     if (w.size() < from + count) return false;
-    for (size_t i = from; i < from + count; ++i)
-        if (!parse_float(w[i])) return false;
+    for (size_t i = from; i < from + count; ++i) {
+        auto v = parse_float(w[i]);
+        if (!v || !std::isfinite(*v)) return false;
+    }
     return true;
 }
 
@@ -49,11 +50,6 @@ struct Pointer {
     }
 };
 
-Check check_op(const ScriptLine& l, const char* form) {
-    if (l.rest.empty() || !parse_operation_ref(l.rest)) return std::string("expected: ") + form;
-    return std::nullopt;
-}
-
 /// The control bound to the operation, ready to be pressed, or why not.
 std::optional<std::string> find_clickable(const std::string& op, Component*& out) {
     EventSystem& es = event_system();
@@ -77,123 +73,159 @@ Collider* aim_target(GameObject& go, const std::string& part) {
     return nullptr;
 }
 
+// ---- steps ----------------------------------------------------------------------------------------
+
+struct Tap {
+    Vector2 at;
+};
+Outcome run_tap(ScriptRunner& r, const Tap& s) {
+    Pointer p;
+    if (!p.down(s.at)) return "the pointer is already down";
+    p.up(s.at);
+    r.frame();
+    r.frame();
+    return std::nullopt;
+}
+Step parse_tap(ScriptRunner& r, const ScriptLine& l) {
+    if (l.words.size() != 2 || !numbers(l.words, 0, 2)) malformed("tap X Y");
+    return bind_step(r, Tap{point(l.words, 0)}, &run_tap);
+}
+
+struct Drag {
+    Vector2 from, to;
+    double seconds = 0;
+};
+/// Down, a move a frame across the time, up.
+Outcome run_drag(ScriptRunner& r, const Drag& s) {
+    Pointer p;
+    if (!p.down(s.from)) return "the pointer is already down";
+    r.frame();
+    const long long steps = std::max(1LL, r.frames_for(s.seconds));
+    for (long long i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(static_cast<double>(i) / static_cast<double>(steps));
+        p.move(s.from + (s.to - s.from) * t);
+        r.frame();
+    }
+    p.up(s.to);
+    r.frame();
+    return std::nullopt;
+}
+Step parse_drag(ScriptRunner& r, const ScriptLine& l) {
+    const char* form = "drag X1 Y1 X2 Y2 SECONDS";
+    if (l.words.size() != 5 || !numbers(l.words, 0, 4)) malformed(form);
+    return bind_step(r, Drag{point(l.words, 0), point(l.words, 2), parse_seconds(l.words[4], form)},
+                     &run_drag);
+}
+
+struct Key {
+    enum class Edge { Tap, Down, Up };
+    std::string name; ///< as the key table spells it
+    Edge edge = Edge::Tap;
+};
+Outcome run_key(ScriptRunner& r, const Key& s) {
+    SyntheticInput& in = input().synthetic();
+    bool ok = s.edge == Key::Edge::Down ? in.press_key(s.name)
+              : s.edge == Key::Edge::Up ? in.release_key(s.name)
+                                        : in.tap_key(s.name);
+    if (!ok) {
+        const char* what = s.edge == Key::Edge::Down ? "down" : s.edge == Key::Edge::Up ? "up" : "tap";
+        return std::string("cannot ") + what + " key \"" + s.name + "\"";
+    }
+    r.frame();
+    if (s.edge == Key::Edge::Tap) r.frame();
+    return std::nullopt;
+}
+/// Names are case-insensitive and may hold spaces ("left shift"); a last word "down" or "up" is the
+/// edge unless the whole text names a key ("page up", "up").
+Step parse_key(ScriptRunner& r, const ScriptLine& l) {
+    const char* form = "key NAME [down|up]";
+    if (l.words.empty()) malformed(form);
+    std::string all = to_lower(l.rest);
+    Key s;
+    if (key_code(all)) {
+        s.name = all;
+    } else if (l.words.size() >= 2 &&
+               (to_lower(l.words.back()) == "down" || to_lower(l.words.back()) == "up")) {
+        s.edge = to_lower(l.words.back()) == "down" ? Key::Edge::Down : Key::Edge::Up;
+        s.name = trim(all.substr(0, all.size() - l.words.back().size()));
+    } else {
+        s.name = all;
+    }
+    if (!key_code(s.name)) {
+        std::vector<std::string> names;
+        for (int code = 0; code < key_count(); ++code)
+            if (!key_name(code).empty()) names.emplace_back(key_name(code));
+        throw Malformed("unknown key \"" + s.name + "\"; keys: " + join(names, ", "));
+    }
+    return bind_step(r, std::move(s), &run_key);
+}
+
+struct PointerAtControl {
+    std::string op; ///< "Class.Operation" or "Class.Operation(ARG)"
+    bool press = true;
+    bool release = true;
+};
+Outcome run_pointer_at_control(ScriptRunner& r, const PointerAtControl& s) {
+    Component* control = nullptr;
+    if (auto why = find_clickable(s.op, control)) return why;
+    Vector2 at = event_system().center_of(*control);
+    Pointer p;
+    if (s.press && !p.down(at)) return "the pointer is already down";
+    if (s.release && !s.press) p.move(at);
+    if (s.release && !p.up(at)) return "the pointer is not down";
+    r.frame();
+    if (s.press && s.release) r.frame();
+    return std::nullopt;
+}
+Step parse_pointer_at_control(ScriptRunner& r, const ScriptLine& l, bool press, bool release) {
+    if (l.rest.empty() || !parse_operation_ref(l.rest)) malformed(l.command + " Class.Operation[(ARG)]");
+    return bind_step(r, PointerAtControl{l.rest, press, release}, &run_pointer_at_control);
+}
+
+struct Aim {
+    std::string path;
+    std::string part; ///< "head", "body" or empty for any collider
+};
+Outcome run_aim(ScriptRunner&, const Aim& s) {
+    GameObject* go = object_by_path(s.path);
+    if (!go) return "no object at " + s.path;
+    Collider* target = aim_target(*go, s.part);
+    if (!target) return s.path + " has no " + (s.part.empty() ? "" : s.part + " ") + "collider";
+    Camera* cam = Camera::main();
+    if (!cam) return "there is no main camera";
+    Transform& ct = cam->transform();
+    Vector3 aim_point = target->transform().transform_point(target->center());
+    Vector3 dir = aim_point - ct.position();
+    if (dir.sqr_magnitude() < 1e-8f) return "the camera is inside the target";
+    ct.set_rotation(Quaternion::look_rotation(dir));
+    auto hit = Physics::raycast(ct.position(), ct.forward(), cam->far_clip_plane, all_layers);
+    if (!hit || hit->collider != target) {
+        std::string what = hit ? hit->transform->path() : std::string("nothing");
+        return "the centre ray meets " + what + ", not " + target->transform().path();
+    }
+    return std::nullopt;
+}
+Step parse_aim(ScriptRunner& r, const ScriptLine& l) {
+    if (l.words.empty() || l.words.size() > 2 ||
+        (l.words.size() == 2 && l.words[1] != "head" && l.words[1] != "body"))
+        malformed("aim PATH [head|body]");
+    return bind_step(r, Aim{l.words[0], l.words.size() == 2 ? l.words[1] : ""}, &run_aim);
+}
+
 } // namespace
 
 void add_world_commands(ScriptRunner& runner) {
     ScriptRunner* r = &runner;
-
-    runner.add_command("tap", {[](const ScriptLine& l) -> Check {
-                                   if (l.words.size() != 2 || !numbers(l.words, 0, 2))
-                                       return "expected: tap X Y";
-                                   return std::nullopt;
-                               },
-                               [r](const ScriptLine& l) -> Check {
-                                   Pointer p;
-                                   Vector2 at = point(l.words, 0);
-                                   if (!p.down(at)) return "the pointer is already down";
-                                   p.up(at);
-                                   r->frame();
-                                   r->frame();
-                                   return std::nullopt;
-                               }});
-
-    runner.add_command(
-        "drag", {[](const ScriptLine& l) -> Check {
-                     if (l.words.size() != 5 || !numbers(l.words, 0, 5) || *parse_float(l.words[4]) < 0)
-                         return "expected: drag X1 Y1 X2 Y2 SECONDS";
-                     return std::nullopt;
-                 },
-                 [r](const ScriptLine& l) -> Check {
-                     Pointer p;
-                     Vector2 from = point(l.words, 0), to = point(l.words, 2);
-                     double secs = *parse_double(l.words[4]);
-                     if (!p.down(from)) return "the pointer is already down";
-                     r->frame();
-                     int steps = std::max(1, static_cast<int>(std::ceil(secs / r->dt() - 1e-6)));
-                     for (int i = 1; i <= steps; ++i) {
-                         float t = static_cast<float>(i) / static_cast<float>(steps);
-                         p.move(from + (to - from) * t);
-                         r->frame();
-                     }
-                     p.up(to);
-                     r->frame();
-                     return std::nullopt;
-                 }});
-
-    runner.add_command("key", {[](const ScriptLine& l) -> Check {
-                                   if (l.words.empty() || l.words.size() > 2)
-                                       return "expected: key NAME [down|up]";
-                                   if (l.words.size() == 2 && l.words[1] != "down" && l.words[1] != "up")
-                                       return "expected: key NAME [down|up]";
-                                   return std::nullopt;
-                               },
-                               [r](const ScriptLine& l) -> Check {
-                                   SyntheticInput& in = input().synthetic();
-                                   const std::string& name = l.words[0];
-                                   std::string edge = l.words.size() == 2 ? l.words[1] : "tap";
-                                   bool ok = true;
-                                   if (edge == "down")
-                                       ok = in.press_key(name);
-                                   else if (edge == "up")
-                                       ok = in.release_key(name);
-                                   else
-                                       ok = in.tap_key(name);
-                                   if (!ok) return "cannot " + edge + " key \"" + name + "\"";
-                                   r->frame();
-                                   if (edge == "tap") r->frame();
-                                   return std::nullopt;
-                               }});
-
-    auto pointer_at_control = [r](const ScriptLine& l, bool press, bool release) -> Check {
-        Component* control = nullptr;
-        if (auto why = find_clickable(l.rest, control)) return why;
-        Vector2 at = event_system().center_of(*control);
-        Pointer p;
-        if (press && !p.down(at)) return "the pointer is already down";
-        if (release && !press) p.move(at);
-        if (release && !p.up(at)) return "the pointer is not down";
-        r->frame();
-        if (press && release) r->frame();
-        return std::nullopt;
-    };
+    runner.add_command("tap", [r](const ScriptLine& l) { return parse_tap(*r, l); });
+    runner.add_command("drag", [r](const ScriptLine& l) { return parse_drag(*r, l); });
+    runner.add_command("key", [r](const ScriptLine& l) { return parse_key(*r, l); });
     runner.add_command("click",
-                       {[](const ScriptLine& l) { return check_op(l, "click Class.Operation[(ARG)]"); },
-                        [=](const ScriptLine& l) { return pointer_at_control(l, true, true); }});
+                       [r](const ScriptLine& l) { return parse_pointer_at_control(*r, l, true, true); });
     runner.add_command("press",
-                       {[](const ScriptLine& l) { return check_op(l, "press Class.Operation[(ARG)]"); },
-                        [=](const ScriptLine& l) { return pointer_at_control(l, true, false); }});
+                       [r](const ScriptLine& l) { return parse_pointer_at_control(*r, l, true, false); });
     runner.add_command("release",
-                       {[](const ScriptLine& l) { return check_op(l, "release Class.Operation[(ARG)]"); },
-                        [=](const ScriptLine& l) { return pointer_at_control(l, false, true); }});
-
-    runner.add_command(
-        "aim", {[](const ScriptLine& l) -> Check {
-                    if (l.words.empty() || l.words.size() > 2 ||
-                        (l.words.size() == 2 && l.words[1] != "head" && l.words[1] != "body"))
-                        return "expected: aim PATH [head|body]";
-                    return std::nullopt;
-                },
-                [](const ScriptLine& l) -> Check {
-                    GameObject* go = object_by_path(l.words[0]);
-                    if (!go) return "no object at " + l.words[0];
-                    std::string part = l.words.size() == 2 ? l.words[1] : "";
-                    Collider* target = aim_target(*go, part);
-                    if (!target)
-                        return l.words[0] + " has no " + (part.empty() ? "" : part + " ") + "collider";
-                    Camera* cam = Camera::main();
-                    if (!cam) return "there is no main camera";
-                    Transform& ct = cam->transform();
-                    Vector3 aim_point = target->transform().transform_point(target->center());
-                    Vector3 dir = aim_point - ct.position();
-                    if (dir.sqr_magnitude() < 1e-8f) return "the camera is inside the target";
-                    ct.set_rotation(Quaternion::look_rotation(dir));
-                    auto hit = Physics::raycast(ct.position(), ct.forward(), cam->far_clip_plane, all_layers);
-                    if (!hit || hit->collider != target) {
-                        std::string what = hit ? hit->transform->path() : std::string("nothing");
-                        return "the centre ray meets " + what + ", not " + target->transform().path();
-                    }
-                    return std::nullopt;
-                }});
+                       [r](const ScriptLine& l) { return parse_pointer_at_control(*r, l, false, true); });
+    runner.add_command("aim", [r](const ScriptLine& l) { return parse_aim(*r, l); });
 }
 
 } // namespace tf::app

@@ -133,3 +133,45 @@ TEST_F(WorldCommandsTest, AimTurnsTheMainCameraOntoTheNamedPart) {
     EXPECT_EQ(run("aim Anky tail"), 2);
     EXPECT_EQ(run("aim Nobody"), 1);
 }
+
+TEST_F(WorldCommandsTest, KeyNamesIgnoreCaseAndAnUnknownOneListsTheValid) {
+    ASSERT_EQ(run("key ESCAPE\nkey Left Shift down\nkey left shift UP\nkey page up\nkey up down\nkey up up"),
+              0)
+        << out.str();
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"escape down"}));
+    EXPECT_EQ(run("key escpae"), 2);
+    EXPECT_EQ(out.str().rfind("script: failed at line 1: unknown key \"escpae\"; keys: ", 0), 0u)
+        << out.str();
+    EXPECT_NE(out.str().find(", escape, "), std::string::npos) << out.str();
+}
+
+TEST_F(WorldCommandsTest, MalformedPointerAndKeyLinesStopBeforeAnythingRuns) {
+    const char* lines[] = {
+        "tap",
+        "tap 1",
+        "tap x y",
+        "tap 1e39 1",
+        "tap nan 1",
+        "drag 0 0 1 1",
+        "drag 0 0 1 1 0",
+        "drag 0 0 1 1 1e30",
+        "drag 0 0 1 1 -1",
+        "drag a 0 1 1 1",
+        "key",
+        "key nosuchkey",
+        "key escape sideways",
+        "click",
+        "click nonsense",
+        "press",
+        "release x",
+        "aim",
+        "aim Anky leg",
+        "aim a b c",
+    };
+    for (const char* line : lines) {
+        long long before = engine->frame();
+        EXPECT_EQ(run(std::string("frames 1\n") + line), 2) << line << "\n" << out.str();
+        EXPECT_EQ(out.str().rfind("script: failed at line 2: ", 0), 0u) << line << "\n" << out.str();
+        EXPECT_EQ(engine->frame(), before) << line;
+    }
+}

@@ -14,6 +14,9 @@ const ClassInfo& Component::static_class_info() {
         ClassInfo i;
         i.name = "Component";
         i.is_component = true;
+        // Every component's switch, through set_enabled so on_enable / on_disable run.
+        Registrar<Component> r(i);
+        r.property("enabled", &Component::enabled, &Component::set_enabled);
         return i;
     }();
     return info;

@@ -1,253 +1,33 @@
 #pragma once
-// Name binding: the operations and fields a class offers by name.
+// Name binding: each class's registration list (see TF_COMPONENT / TF_REGISTER in component.hpp).
 //
-//   Arg, ArgKind        the one optional argument of an operation (int, float, bool or text)
-//   OpResult            what an operation gave back: nothing, a text, or a coroutine to start
-//   Operation, Field    one registered operation / field (fields read and written as text)
-//   ClassInfo           a class's name, base, operations, fields, factory and lifecycle mask
-//   ClassRegistry       every registered class by name
-//   Registrar<C>        the registration list of one class (see TF_COMPONENT / TF_REGISTER)
-//   FieldCodec<T>       how a field type becomes text and back (numbers, bools, strings, vectors,
-//                       colours, enums by name, object references by path)
+//   Registrar<C>     op (member or static, at most one argument), field (member or static),
+//                    getter (read-only, computed), property (read through a getter, written
+//                    through a setter, so whatever the setter does on a change happens)
+//   ObjectPart<C>    for a class every GameObject carries (its Transform): how to reach it from
+//                    the object, which its fields take as `self`
 //
-// Each class registers in its own .cpp:
+// The registry is registry.hpp, the text forms of field types field_codec.hpp.
 //
 //   TF_REGISTER(Menu_Handler) {
 //       r.op("Btn_PlayClick", &Menu_Handler::Btn_PlayClick);
 //       r.op("OnBtn_Click", &Menu_Handler::OnBtn_Click);      // one string argument
 //       r.field("mi_Count", &Menu_Handler::mi_Count);
 //       r.field("Is_FromLC", &Menu_Handler::Is_FromLC);       // a static field
+//       r.property("value", &Slider::value, &Slider::set_value);
 //   }
 
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <variant>
-#include <vector>
 
-#include "engine/core/color.hpp"
-#include "engine/core/format.hpp"
-#include "engine/core/quaternion.hpp"
-#include "engine/core/vector.hpp"
-#include "engine/scene/object.hpp"
-#include "engine/schedule/routine.hpp"
+#include "engine/scene/field_codec.hpp"
+#include "engine/scene/registry.hpp"
 
 namespace tf {
 
-class Component;
-class GameObject;
-
-using Arg = std::variant<std::monostate, int, float, bool, std::string>;
-enum class ArgKind : uint8_t { None, Int, Float, Bool, String };
-
-/// Converts an argument to the kind an operation takes ("5" to 5, 1 to 1.0f); nullopt when it can't.
-std::optional<Arg> convert_arg(const Arg& arg, ArgKind kind);
-/// Parses script text as an argument of the given kind.
-std::optional<Arg> parse_arg(std::string_view text, ArgKind kind);
-std::string arg_to_text(const Arg& arg);
-const char* arg_kind_name(ArgKind kind);
-
-struct OpResult {
-    std::optional<std::string> text;
-    std::optional<Routine> routine;
-};
-
-struct Operation {
-    std::string name;
-    ArgKind arg = ArgKind::None;
-    bool is_static = false;
-    bool returns_routine = false;
-    bool returns_text = false;
-    /// `self` is null for static operations. The argument has already been converted to `arg`.
-    std::function<OpResult(Component* self, const Arg& arg)> call;
-};
-
-struct Field {
-    std::string name;
-    std::string type_name;
-    bool is_static = false;
-    bool writable = true;
-    std::function<std::string(const Component* self)> get;
-    /// False (and the field unchanged) when the text is not a value of the field's type.
-    std::function<bool(Component* self, std::string_view text)> set;
-};
-
-/// Which lifecycle callbacks a component class overrides, so the engine lists it only where needed.
-enum Callback : uint32_t {
-    CbUpdate = 1,
-    CbLateUpdate = 2,
-    CbFixedUpdate = 4,
-    CbOnGui = 8,
-};
-
-struct ClassInfo {
-    std::string name;
-    const ClassInfo* base = nullptr;
-    bool is_component = false;
-    uint32_t callbacks = 0;
-    std::vector<Operation> operations;
-    std::vector<Field> fields;
-    /// Adds a new instance to the object (components only).
-    std::function<Component*(GameObject&)> create;
-
-    /// Searches this class, then its bases.
-    const Operation* find_operation(std::string_view op_name) const;
-    const Field* find_field(std::string_view field_name) const;
-    bool is_a(const ClassInfo& other) const;
-    /// Every field of the class and its bases, bases first.
-    std::vector<const Field*> all_fields() const;
-};
-
-class ClassRegistry {
-public:
-    static void add(const ClassInfo& info);
-    static const ClassInfo* find(std::string_view name);
-    static std::vector<const ClassInfo*> all();
-};
-
-// ---- Field codecs ----------------------------------------------------------------------------
-
-/// Names of an enumeration's values 0..N-1; specialise with TF_ENUM_NAMES.
-template <class E> struct EnumNames {
-    static std::span<const char* const> names() { return {}; }
-};
-
-template <class T, class Enable = void> struct FieldCodec;
-
-template <> struct FieldCodec<int> {
-    static std::string to_text(int v) { return std::to_string(v); }
-    static bool from_text(std::string_view s, int& v);
-};
-template <> struct FieldCodec<float> {
-    static std::string to_text(float v) { return format_number(v); }
-    static bool from_text(std::string_view s, float& v);
-};
-template <> struct FieldCodec<double> {
-    static std::string to_text(double v) { return format_number(v); }
-    static bool from_text(std::string_view s, double& v);
-};
-template <> struct FieldCodec<bool> {
-    static std::string to_text(bool v) { return v ? "true" : "false"; }
-    static bool from_text(std::string_view s, bool& v);
-};
-template <> struct FieldCodec<std::string> {
-    static std::string to_text(const std::string& v) { return v; }
-    static bool from_text(std::string_view s, std::string& v) {
-        v = std::string(s);
-        return true;
-    }
-};
-template <> struct FieldCodec<Vector2> {
-    static std::string to_text(const Vector2& v);
-    static bool from_text(std::string_view s, Vector2& v);
-};
-template <> struct FieldCodec<Vector3> {
-    static std::string to_text(const Vector3& v);
-    static bool from_text(std::string_view s, Vector3& v);
-};
-template <> struct FieldCodec<Quaternion> {
-    /// As Euler angles "(x, y, z)".
-    static std::string to_text(const Quaternion& q);
-    static bool from_text(std::string_view s, Quaternion& q);
-};
-template <> struct FieldCodec<Color> {
-    static std::string to_text(const Color& c);
-    static bool from_text(std::string_view s, Color& c);
-};
-
-std::string enum_to_text(int value, std::span<const char* const> names);
-bool enum_from_text(std::string_view s, int& value, std::span<const char* const> names);
-
-template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static std::string to_text(E v) { return enum_to_text(static_cast<int>(v), EnumNames<E>::names()); }
-    static bool from_text(std::string_view s, E& v) {
-        int i = 0;
-        if (!enum_from_text(s, i, EnumNames<E>::names())) return false;
-        v = static_cast<E>(i);
-        return true;
-    }
-};
-
-/// Object references read as the object's path ("Canvas/Panel/Text"), "null" when unset.
-std::string object_path_text(const GameObject* go);
-GameObject* object_by_path(std::string_view path);
-Component* component_by_path(std::string_view path, const ClassInfo& type);
-const GameObject* object_of(const Component* c);
-
-template <class T> struct FieldCodec<Ref<T>> {
-    static std::string to_text(const Ref<T>& r) {
-        if constexpr (std::is_base_of_v<GameObject, T>)
-            return object_path_text(r.get());
-        else
-            return object_path_text(r ? object_of(r.get()) : nullptr);
-    }
-    static bool from_text(std::string_view s, Ref<T>& r) {
-        if (s == "null" || s.empty()) {
-            r = nullptr;
-            return true;
-        }
-        if constexpr (std::is_base_of_v<GameObject, T>) {
-            GameObject* go = object_by_path(s);
-            if (!go) return false;
-            r = go;
-        } else {
-            Component* c = component_by_path(s, T::static_class_info());
-            if (!c) return false;
-            r = static_cast<T*>(c);
-        }
-        return true;
-    }
-};
-
-template <class T> struct FieldCodec<std::vector<T>> {
-    static std::string to_text(const std::vector<T>& v) {
-        std::string out = "[";
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (i) out += ", ";
-            out += FieldCodec<T>::to_text(v[i]);
-        }
-        return out + "]";
-    }
-    static bool from_text(std::string_view s, std::vector<T>& v);
-};
-
-/// Splits "[a, b, c]" into its items (no nesting).
-std::optional<std::vector<std::string>> split_list_text(std::string_view s);
-
-template <class T> bool FieldCodec<std::vector<T>>::from_text(std::string_view s, std::vector<T>& v) {
-    auto items = split_list_text(s);
-    if (!items) return false;
-    std::vector<T> out(items->size());
-    for (size_t i = 0; i < items->size(); ++i)
-        if (!FieldCodec<T>::from_text((*items)[i], out[i])) return false;
-    v = std::move(out);
-    return true;
-}
-
-template <class T> struct FieldCodec<std::vector<Ref<T>>> {
-    static std::string to_text(const std::vector<Ref<T>>& v) {
-        std::string out = "[";
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (i) out += ", ";
-            out += FieldCodec<Ref<T>>::to_text(v[i]);
-        }
-        return out + "]";
-    }
-    static bool from_text(std::string_view s, std::vector<Ref<T>>& v) {
-        auto items = split_list_text(s);
-        if (!items) return false;
-        std::vector<Ref<T>> out(items->size());
-        for (size_t i = 0; i < items->size(); ++i)
-            if (!FieldCodec<Ref<T>>::from_text((*items)[i], out[i])) return false;
-        v = std::move(out);
-        return true;
-    }
-};
+/// Specialised by a class that is part of every GameObject: `of(object)` gives the part.
+template <class C> struct ObjectPart;
 
 // ---- Registration ----------------------------------------------------------------------------
 
@@ -294,6 +74,20 @@ template <class R> void describe_result(Operation& o) {
 
 template <class T> std::string type_name_of();
 
+/// The instance a field's `self` stands for: the component itself, or the part of the object.
+template <class C> const C& self_of(const Object* self) {
+    if constexpr (std::is_base_of_v<Object, C>)
+        return *static_cast<const C*>(self);
+    else
+        return ObjectPart<C>::of(*self);
+}
+template <class C> C& self_of(Object* self) {
+    if constexpr (std::is_base_of_v<Object, C>)
+        return *static_cast<C*>(self);
+    else
+        return ObjectPart<C>::of(*self);
+}
+
 } // namespace detail
 
 template <class C> class Registrar {
@@ -330,13 +124,13 @@ public:
         Field f;
         f.name = std::move(name);
         f.type_name = detail::type_name_of<T>();
-        f.get = [member](const Component* self) {
-            return FieldCodec<T>::to_text(static_cast<const C*>(self)->*member);
+        f.get = [member](const Object* self) {
+            return FieldCodec<T>::to_text(detail::self_of<C>(self).*member);
         };
-        f.set = [member](Component* self, std::string_view text) {
+        f.set = [member](Object* self, std::string_view text) {
             T value{};
             if (!FieldCodec<T>::from_text(text, value)) return false;
-            static_cast<C*>(self)->*member = std::move(value);
+            detail::self_of<C>(self).*member = std::move(value);
             return true;
         };
         info_.fields.push_back(std::move(f));
@@ -349,12 +143,12 @@ public:
         f.name = std::move(name);
         f.type_name = detail::type_name_of<V>();
         f.is_static = true;
-        f.get = [variable](const Component*) { return FieldCodec<V>::to_text(*variable); };
+        f.get = [variable](const Object*) { return FieldCodec<V>::to_text(*variable); };
         if constexpr (std::is_const_v<T>) {
             f.writable = false;
-            f.set = [](Component*, std::string_view) { return false; };
+            f.set = [](Object*, std::string_view) { return false; };
         } else {
-            f.set = [variable](Component*, std::string_view text) {
+            f.set = [variable](Object*, std::string_view text) {
                 T value{};
                 if (!FieldCodec<T>::from_text(text, value)) return false;
                 *variable = std::move(value);
@@ -371,10 +165,29 @@ public:
         f.name = std::move(name);
         f.type_name = detail::type_name_of<R>();
         f.writable = false;
-        f.get = [fn](const Component* self) {
-            return FieldCodec<R>::to_text(fn(*static_cast<const C*>(self)));
+        f.get = [fn](const Object* self) { return FieldCodec<R>::to_text(fn(detail::self_of<C>(self))); };
+        f.set = [](Object*, std::string_view) { return false; };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    /// A value read through `get` and written through `set`, so a write does what the setter does
+    /// (clamps, notifies listeners, moves children).
+    template <class R, class V>
+    Registrar& property(std::string name, R (C::*get)() const, void (C::*set)(V)) {
+        using T = std::decay_t<R>;
+        static_assert(std::is_same_v<T, std::decay_t<V>>, "the getter and setter take the same type");
+        Field f;
+        f.name = std::move(name);
+        f.type_name = detail::type_name_of<T>();
+        f.get = [get](const Object* self) {
+            return FieldCodec<T>::to_text((detail::self_of<C>(self).*get)());
         };
-        f.set = [](Component*, std::string_view) { return false; };
+        f.set = [set](Object* self, std::string_view text) {
+            T value{};
+            if (!FieldCodec<T>::from_text(text, value)) return false;
+            (detail::self_of<C>(self).*set)(std::move(value));
+            return true;
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -444,11 +257,17 @@ ClassInfo make_class_info(const char* name, const ClassInfo* base, void (*descri
 
 } // namespace tf
 
-/// Specialises EnumNames for an enumeration whose values run 0, 1, 2 ...
-#define TF_ENUM_NAMES(Enum, ...)                                                                             \
-    template <> struct tf::EnumNames<Enum> {                                                                 \
-        static std::span<const char* const> names() {                                                        \
-            static const char* const n[] = {__VA_ARGS__};                                                    \
-            return n;                                                                                        \
-        }                                                                                                    \
-    }
+/// For a part every GameObject carries (its Transform, with ObjectPart<Class> specialised): its
+/// fields by name, reached through an object ("Player:Transform.position").
+#define TF_REGISTER_PART(Class)                                                                              \
+    static void tf_describe_##Class(::tf::Registrar<Class>& r);                                              \
+    [[maybe_unused]] static const bool tf_registered_##Class = [] {                                          \
+        static const ::tf::ClassInfo info = [] {                                                             \
+            ::tf::ClassInfo i = ::tf::detail::make_class_info<Class>(#Class, nullptr, &tf_describe_##Class); \
+            i.is_object_part = true;                                                                         \
+            return i;                                                                                        \
+        }();                                                                                                 \
+        ::tf::ClassRegistry::add(info);                                                                      \
+        return true;                                                                                         \
+    }();                                                                                                     \
+    static void tf_describe_##Class([[maybe_unused]] ::tf::Registrar<Class>& r)

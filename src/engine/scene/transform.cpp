@@ -6,6 +6,23 @@
 #include "engine/scene/game_object.hpp"
 
 namespace tf {
+
+/// Scripts reach an object's transform through the object.
+template <> struct ObjectPart<Transform> {
+    static const Transform& of(const Object& self) {
+        return static_cast<const GameObject&>(self).transform();
+    }
+    static Transform& of(Object& self) { return static_cast<GameObject&>(self).transform(); }
+};
+
+TF_REGISTER_PART(Transform) {
+    r.property("position", &Transform::position, &Transform::set_position);
+    r.property("local_position", &Transform::local_position, &Transform::set_local_position);
+    r.property("euler_angles", &Transform::euler_angles, &Transform::set_euler_angles);
+    r.property("local_euler_angles", &Transform::local_euler_angles, &Transform::set_local_euler_angles);
+    r.property("local_scale", &Transform::local_scale, &Transform::set_local_scale);
+}
+
 namespace {
 uint64_t g_transform_clock = 1;
 

@@ -8,7 +8,7 @@
 namespace tf {
 
 TF_REGISTER(Dropdown) {
-    r.getter("value", [](const Dropdown& d) { return d.value(); });
+    r.property("value", &Dropdown::value, &Dropdown::set_value);
     r.getter("is_expanded", [](const Dropdown& d) { return d.is_expanded(); });
     r.getter("options", [](const Dropdown& d) {
         std::vector<std::string> texts;

@@ -16,7 +16,7 @@ TF_REGISTER(Slider) {
     r.field("direction", &Slider::direction);
     r.field("fill_rect", &Slider::fill_rect);
     r.field("handle_rect", &Slider::handle_rect);
-    r.getter("value", [](const Slider& s) { return s.value(); });
+    r.property("value", &Slider::value, &Slider::set_value);
     r.getter("min_value", [](const Slider& s) { return s.min_value(); });
     r.getter("max_value", [](const Slider& s) { return s.max_value(); });
     r.getter("whole_numbers", [](const Slider& s) { return s.whole_numbers(); });

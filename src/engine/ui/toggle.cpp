@@ -5,7 +5,7 @@
 namespace tf {
 
 TF_REGISTER(Toggle) {
-    r.getter("is_on", [](const Toggle& t) { return t.is_on(); });
+    r.property("is_on", &Toggle::is_on, &Toggle::set_is_on);
     r.op("set_is_on", &Toggle::set_is_on);
     r.field("graphic", &Toggle::graphic);
 }

@@ -181,3 +181,88 @@ TEST_F(ReflectTest, SendMessageReachesEveryReceiverOnTheObject) {
     go.send_message("Btn_Click", {}, SendMessageOptions::DontRequireReceiver);
     EXPECT_EQ(a->calls.size(), 1u);
 }
+
+namespace {
+/// Counts its enables and disables, so a write of `enabled` shows it went through set_enabled.
+class Lamp : public Component {
+    TF_COMPONENT(Lamp, Component)
+public:
+    int enables = 0, disables = 0;
+    float level = 0;
+    float Level() const { return level; }
+    void SetLevel(float v) { level = v < 0 ? 0 : v; } // the setter clamps
+    std::vector<Ref<Lamp>> chain;
+    void on_enable() override { ++enables; }
+    void on_disable() override { ++disables; }
+};
+} // namespace
+
+TF_REGISTER(Lamp) {
+    r.property("level", &Lamp::Level, &Lamp::SetLevel);
+    r.field("chain", &Lamp::chain);
+}
+
+TEST_F(ReflectTest, PropertiesWriteThroughTheirSetters) {
+    auto& go = GameObject::create("Lamp");
+    Lamp* lamp = go.add_component<Lamp>();
+    const ClassInfo& info = lamp->class_info();
+    ASSERT_TRUE(info.find_field("level")->set(lamp, "-3"));
+    EXPECT_EQ(lamp->level, 0); // clamped by the setter, not stored raw
+    EXPECT_FALSE(info.find_field("level")->set(lamp, "dim"));
+
+    // Every component carries `enabled`, and writing it runs on_disable / on_enable.
+    const Field* enabled = info.find_field("enabled");
+    ASSERT_NE(enabled, nullptr);
+    EXPECT_EQ(enabled->get(lamp), "true");
+    ASSERT_TRUE(enabled->set(lamp, "false"));
+    EXPECT_FALSE(lamp->enabled());
+    EXPECT_EQ(lamp->disables, 1);
+    ASSERT_TRUE(enabled->set(lamp, "true"));
+    EXPECT_EQ(lamp->enables, 2); // the first on creation
+}
+
+TEST_F(ReflectTest, ListsOfReferencesReadAsPathsInBrackets) {
+    auto& a = GameObject::create("A");
+    auto& b = GameObject::create("B", &a.transform());
+    Lamp* first = a.add_component<Lamp>();
+    Lamp* second = b.add_component<Lamp>();
+    const Field* chain = first->class_info().find_field("chain");
+    EXPECT_EQ(chain->get(first), "[]");
+    ASSERT_TRUE(chain->set(first, "[A/B, null, A]"));
+    EXPECT_EQ(first->chain.size(), 3u);
+    EXPECT_EQ(first->chain[0].get(), second);
+    EXPECT_EQ(chain->get(first), "[A/B, null, A]");
+    EXPECT_FALSE(chain->set(first, "[A/Nowhere]"));
+    EXPECT_EQ(first->chain.size(), 3u); // a failed write changes nothing
+}
+
+TEST_F(ReflectTest, TransformFieldsAreReachedThroughTheObject) {
+    auto& parent = GameObject::create("Rig");
+    parent.transform().set_position({10, 0, 0});
+    auto& child = GameObject::create("Gun", &parent.transform());
+    const ClassInfo* info = ClassRegistry::find("Transform");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->is_object_part);
+    struct Case {
+        const char* field;
+        const char* write;
+        const char* read_back;
+        const char* position; ///< the world position after the write
+    };
+    const Case cases[] = {
+        {"local_position", "1 2 3", "(1, 2, 3)", "(11, 2, 3)"},
+        {"position", "(4, 5, 6)", "(4, 5, 6)", "(4, 5, 6)"},
+        {"local_scale", "2,2,2", "(2, 2, 2)", "(4, 5, 6)"},
+        {"local_euler_angles", "0 90 0", "(0, 90, 0)", "(4, 5, 6)"},
+        {"euler_angles", "(0, 0, 0)", "(0, 0, 0)", "(4, 5, 6)"},
+    };
+    for (const Case& c : cases) {
+        const Field* f = info->find_field(c.field);
+        ASSERT_NE(f, nullptr) << c.field;
+        ASSERT_TRUE(f->set(&child, c.write)) << c.field;
+        EXPECT_EQ(f->get(&child), c.read_back) << c.field;
+        EXPECT_EQ(info->find_field("position")->get(&child), c.position) << c.field;
+    }
+    EXPECT_FALSE(info->find_field("position")->set(&child, "1 2"));
+    EXPECT_EQ(info->find_field("local_position")->get(&child), "(-6, 5, 6)");
+}
