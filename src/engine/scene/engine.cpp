@@ -338,9 +338,8 @@ void Engine::flush_destroys() {
         for (GameObject* g : doomed)
             for (auto& c : g->components_)
                 if (c->awoken_) guarded("on_destroy", c.get(), [&] { c->on_destroy(); });
-        for (GameObject* g : doomed)
-            free_object(*g);
         for (GameObject* g : doomed) {
+            free_object(*g);
             Transform& t = g->transform();
             // The top of a doomed tree leaves its live parent: one pass over that parent's children
             // takes out every doomed sibling at once.
