@@ -101,3 +101,27 @@ TEST_F(TweenAxesTest, RotateByTurnsEachAxisByItsOwnAmount) {
         step();
     }
 }
+
+TEST_F(TweenAxesTest, RotateToOneAxisKeepsTheOtherAnglesOfATiltedObject) {
+    struct Case {
+        Vector3 target, half, end;
+    };
+    // Start at (30, 10, -20); each row turns one axis (or all three) from there, linearly in degrees.
+    const Case cases[] = {
+        {{30, 70, -20}, {30, 40, -20}, {30, 70, -20}},
+        {{50, 10, -20}, {40, 10, -20}, {50, 10, -20}},
+        {{30, 10, 40}, {30, 10, 10}, {30, 10, 40}},
+        {{10, 30, 0}, {20, 20, -10}, {10, 30, 0}},
+    };
+    for (const Case& c : cases) {
+        GameObject& go = GameObject::create("r");
+        go.transform().set_rotation(Quaternion::euler(30, 10, -20));
+        tween::rotate_to(go, c.target, linear_second());
+        step(2);
+        EXPECT_EQ(go.transform().rotation(), Quaternion::euler(c.half)) << "to " << c.target;
+        step(2);
+        EXPECT_EQ(go.transform().rotation(), Quaternion::euler(c.end)) << "to " << c.target;
+        GameObject::destroy(go);
+        step();
+    }
+}
