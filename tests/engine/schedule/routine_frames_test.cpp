@@ -49,6 +49,21 @@ public:
         for (;;)
             co_await NextFrame{};
     }
+    Routine OneFrame() { co_await NextFrame{}; }
+    Routine Churn() {
+        for (;;)
+            co_await OneFrame();
+    }
+    // Switches its own object off while it runs, which stops it (and its sibling) on the spot.
+    Routine SwitchOff(int frames) {
+        for (int i = 0; i < frames; ++i)
+            co_await NextFrame{};
+        log.push_back("off");
+        game_object().set_active(false);
+        log.push_back("still ran to the next wait");
+        co_await NextFrame{};
+        log.push_back("never");
+    }
 };
 
 } // namespace
@@ -136,4 +151,28 @@ TEST_F(EngineTest, StoppingAParentStopsTheChildItAwaits) {
     EXPECT_EQ(engine->routines().count(), 0u);
     step(8);
     EXPECT_TRUE(n->log.empty());
+}
+
+TEST_F(EngineTest, ParentsAwaitingShortChildrenAgainAndAgain) {
+    auto* n = GameObject::create("n").add_component<Nester>();
+    for (int i = 0; i < 50; ++i)
+        n->start_coroutine(n->Churn());
+    // A child ends every other frame; its parent wakes in the next frame and starts another.
+    for (int frame = 0; frame < 20; ++frame) {
+        step();
+        EXPECT_GE(engine->routines().count(), 50u);
+        EXPECT_LE(engine->routines().count(), 100u);
+    }
+    n->stop_all_coroutines();
+    EXPECT_EQ(engine->routines().count(), 0u);
+}
+
+TEST_F(EngineTest, ARoutineThatSwitchesItsObjectOffStopsWithIt) {
+    auto* n = GameObject::create("n").add_component<Nester>();
+    n->start_coroutine(n->Forever());
+    RoutineId off = n->start_coroutine(n->SwitchOff(2));
+    step(4);
+    EXPECT_EQ(n->log, (std::vector<std::string>{"off", "still ran to the next wait"}));
+    EXPECT_FALSE(engine->routines().is_running(off));
+    EXPECT_EQ(engine->routines().count(), 0u);
 }
