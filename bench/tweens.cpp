@@ -1,8 +1,12 @@
 // One tween step over 10 000 running tweens, each on its own object (target: at most 20 ns per
 // tween), for a plain linear move, the default ease, and a mix of kinds; plus the cost of a frame
 // in which 100 objects ask again for the swing they already run (the duplicate rule).
+//
+//   bench: tween_step_linear_move / tween_step_default_ease / tween_step_mixed   ns per tween, aim <= 20
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -25,6 +29,7 @@ tf::TweenArgs endless(tf::EaseType ease) {
 }
 
 enum class Mix { LinearMove, DefaultEaseMove, Mixed };
+double g_ns_per_tween[3] = {-1, -1, -1}; // by Mix
 
 void run(benchmark::State& state, Mix mix) {
     spdlog::set_level(spdlog::level::warn);
@@ -60,8 +65,12 @@ void run(benchmark::State& state, Mix mix) {
     }
     tf::TweenSystem& tweens = tf::tween_system(engine);
     tweens.advance(frame, frame, engine.random()); // starts
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state)
         tweens.advance(frame, frame, engine.random());
+    const auto t1 = std::chrono::steady_clock::now();
+    g_ns_per_tween[static_cast<int>(mix)] = std::chrono::duration<double, std::nano>(t1 - t0).count() /
+                                            static_cast<double>(state.iterations() * n);
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["ns_per_tween"] =
@@ -106,3 +115,17 @@ BENCHMARK(BM_TweenStepLinearMove)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TweenStepDefaultEase)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TweenStepMixedKinds)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TweenStepWithRepeatedRequests)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const char* names[] = {"tween_step_linear_move", "tween_step_default_ease", "tween_step_mixed"};
+    for (int i = 0; i < 3; ++i) {
+        const double ns = g_ns_per_tween[i];
+        if (ns < 0) continue; // filtered out
+        std::printf("bench: %s %.3g ns aim <= 20 %s\n", names[i], ns, ns <= 20 ? "met" : "missed");
+    }
+    return 0;
+}

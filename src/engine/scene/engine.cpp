@@ -307,16 +307,21 @@ void Engine::flush_destroys() {
             if (it != v.end()) v.erase(it);
         }
 
+        // Each queued root with its whole subtree, once: the mark keeps a tree queued twice, or a
+        // child queued besides its parent, from being gathered again.
         std::vector<GameObject*> roots = std::move(destroy_queue_);
         destroy_queue_.clear();
         std::vector<GameObject*> doomed;
         for (GameObject* r : roots) {
-            std::vector<GameObject*> subtree{r};
-            for (size_t i = 0; i < subtree.size(); ++i)
-                for (Transform* c : subtree[i]->transform().children())
-                    subtree.push_back(&c->game_object());
-            for (GameObject* g : subtree)
-                if (std::find(doomed.begin(), doomed.end(), g) == doomed.end()) doomed.push_back(g);
+            if (r->doomed_) continue;
+            r->doomed_ = true;
+            doomed.push_back(r);
+            for (size_t i = doomed.size() - 1; i < doomed.size(); ++i)
+                for (Transform* c : doomed[i]->transform().children())
+                    if (!c->game_object().doomed_) {
+                        c->game_object().doomed_ = true;
+                        doomed.push_back(&c->game_object());
+                    }
         }
         for (GameObject* g : doomed) {
             g->destroy_pending_ = true;
@@ -333,18 +338,24 @@ void Engine::flush_destroys() {
         for (GameObject* g : doomed)
             for (auto& c : g->components_)
                 if (c->awoken_) guarded("on_destroy", c.get(), [&] { c->on_destroy(); });
-        for (GameObject* g : doomed)
-            free_object(*g);
         for (GameObject* g : doomed) {
-            g->transform().detach_from_parent();
-            for (Transform* c : g->transform().children())
+            free_object(*g);
+            Transform& t = g->transform();
+            // The top of a doomed tree leaves its live parent: one pass over that parent's children
+            // takes out every doomed sibling at once.
+            if (Transform* p = t.parent_; p && !p->game_object().doomed_)
+                std::erase_if(p->children_, [](Transform* c) {
+                    if (!c->game_object().doomed_) return false;
+                    c->parent_ = nullptr;
+                    return true;
+                });
+            t.parent_ = nullptr;
+            for (Transform* c : t.children_)
                 c->parent_ = nullptr;
-            g->transform().children_.clear();
+            t.children_.clear();
         }
         std::erase_if(start_queue_, [&](Component* c) { return c->destroying_; });
-        std::unordered_set<const GameObject*> gone(doomed.begin(), doomed.end());
-        std::erase_if(objects_,
-                      [&](const std::unique_ptr<GameObject>& g) { return gone.count(g.get()) != 0; });
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->doomed_; });
     }
     for (int l = 0; l < ListCount; ++l)
         compact(static_cast<List>(l));

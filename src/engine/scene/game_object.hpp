@@ -114,6 +114,7 @@ private:
     bool active_self_ = true;
     bool active_in_hierarchy_ = true;
     bool destroy_pending_ = false;
+    bool doomed_ = false; ///< gathered by the engine's end-of-frame destroy (marks each object once)
     Scene* scene_ = nullptr;
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;

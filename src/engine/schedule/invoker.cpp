@@ -8,49 +8,130 @@
 
 namespace tf {
 
-uint32_t Invoker::add(Component& c, std::string_view op, double due, double period) {
+Invoker::Invoker() {
+    names_.emplace_back();
+}
+
+// ---- names --------------------------------------------------------------------------------------
+
+uint32_t Invoker::intern(std::string_view name) {
+    if (auto it = name_ids_.find(name); it != name_ids_.end()) return it->second;
+    const auto id = static_cast<uint32_t>(names_.size());
+    names_.emplace_back(name);
+    name_ids_.emplace(names_.back(), id);
+    return id;
+}
+
+uint32_t Invoker::name_id(std::string_view name) const {
+    auto it = name_ids_.find(name);
+    return it == name_ids_.end() ? none : it->second;
+}
+
+// ---- the heap -----------------------------------------------------------------------------------
+
+bool Invoker::before(uint32_t a, uint32_t b) const {
+    const Call& x = calls_[a];
+    const Call& y = calls_[b];
+    return x.due != y.due ? x.due < y.due : x.seq < y.seq;
+}
+
+void Invoker::place(uint32_t pos, uint32_t slot) {
+    heap_[pos] = slot;
+    calls_[slot].heap_pos = pos;
+}
+
+void Invoker::sift_up(uint32_t pos) {
+    const uint32_t slot = heap_[pos];
+    while (pos > 0) {
+        const uint32_t up = (pos - 1) / 2;
+        if (!before(slot, heap_[up])) break;
+        place(pos, heap_[up]);
+        pos = up;
+    }
+    place(pos, slot);
+}
+
+void Invoker::sift_down(uint32_t pos) {
+    const uint32_t slot = heap_[pos];
+    const auto n = static_cast<uint32_t>(heap_.size());
+    for (;;) {
+        uint32_t child = 2 * pos + 1;
+        if (child >= n) break;
+        if (child + 1 < n && before(heap_[child + 1], heap_[child])) ++child;
+        if (!before(heap_[child], slot)) break;
+        place(pos, heap_[child]);
+        pos = child;
+    }
+    place(pos, slot);
+}
+
+void Invoker::heap_push(uint32_t slot) {
+    heap_.push_back(slot);
+    sift_up(static_cast<uint32_t>(heap_.size() - 1));
+}
+
+void Invoker::heap_remove(uint32_t pos) {
+    const uint32_t last = heap_.back();
+    heap_.pop_back();
+    if (pos == heap_.size()) return;
+    place(pos, last);
+    if (pos > 0 && before(last, heap_[(pos - 1) / 2]))
+        sift_up(pos);
+    else
+        sift_down(pos);
+}
+
+// ---- calls --------------------------------------------------------------------------------------
+
+void Invoker::add(Component& c, std::string_view op, double due, double period) {
     uint32_t slot;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
+    if (free_ != none) {
+        slot = free_;
+        free_ = calls_[slot].next;
     } else {
         slot = static_cast<uint32_t>(calls_.size());
         calls_.emplace_back();
     }
     Call& call = calls_[slot];
     call.owner = &c;
-    call.life = c.life();
-    call.op = std::string(op);
+    call.name = intern(op);
     call.due = due;
     call.period = period;
     call.seq = next_seq_++;
     call.live = true;
-    queue_.push({due, call.seq, slot});
-    auto& mine = by_owner_[&c];
-    call.owner_pos = static_cast<uint32_t>(mine.size());
-    mine.push_back(slot);
+    call.prev = none;
+    call.next = none;
+    auto [head, added] = heads_.try_emplace(&c, slot);
+    if (!added) {
+        call.next = head->second;
+        calls_[head->second].prev = slot;
+        head->second = slot;
+    }
+    heap_push(slot);
     ++live_;
-    return slot;
 }
 
 void Invoker::release(uint32_t slot) {
     Call& call = calls_[slot];
     if (!call.live) return;
     call.live = false;
-    auto it = by_owner_.find(call.owner);
-    if (it != by_owner_.end()) {
-        // Swap-remove: the last call of this owner takes the freed place.
-        auto& v = it->second;
-        uint32_t last = v.back();
-        v[call.owner_pos] = last;
-        calls_[last].owner_pos = call.owner_pos;
-        v.pop_back();
-        if (v.empty()) by_owner_.erase(it);
+    if (call.heap_pos != held) heap_remove(call.heap_pos);
+    call.heap_pos = none;
+    if (call.prev != none) {
+        calls_[call.prev].next = call.next;
+    } else {
+        auto it = heads_.find(call.owner);
+        if (call.next != none)
+            it->second = call.next;
+        else
+            heads_.erase(it);
     }
-    call.life.reset();
-    call.op.clear();
+    if (call.next != none) calls_[call.next].prev = call.prev;
+    call.owner = nullptr;
+    call.prev = none;
+    call.next = free_;
+    free_ = slot;
     --live_;
-    // The slot is reused once its queue entry has been popped (see run()).
 }
 
 void Invoker::invoke(Component& c, std::string_view op, double now, double delay) {
@@ -62,69 +143,65 @@ void Invoker::invoke_repeating(Component& c, std::string_view op, double now, do
 }
 
 void Invoker::cancel(const Component& c, std::string_view op) {
-    auto it = by_owner_.find(&c);
-    if (it == by_owner_.end()) return;
-    std::vector<uint32_t> slots = it->second;
-    for (uint32_t s : slots)
-        if (calls_[s].op == op) release(s);
+    const uint32_t name = name_id(op);
+    auto it = heads_.find(&c);
+    if (name == none || it == heads_.end()) return;
+    for (uint32_t s = it->second; s != none;) {
+        const uint32_t next = calls_[s].next; // release() only unlinks s
+        if (calls_[s].name == name) release(s);
+        s = next;
+    }
 }
 
 void Invoker::cancel_all(const Component& c) {
-    auto it = by_owner_.find(&c);
-    if (it == by_owner_.end()) return;
-    std::vector<uint32_t> slots = it->second;
-    for (uint32_t s : slots)
-        release(s);
+    for (auto it = heads_.find(&c); it != heads_.end(); it = heads_.find(&c))
+        release(it->second);
 }
 
 bool Invoker::is_invoking(const Component& c, std::string_view op) const {
-    auto it = by_owner_.find(&c);
-    if (it == by_owner_.end()) return false;
-    for (uint32_t s : it->second)
-        if (calls_[s].op == op) return true;
+    const uint32_t name = name_id(op);
+    auto it = heads_.find(&c);
+    if (name == none || it == heads_.end()) return false;
+    for (uint32_t s = it->second; s != none; s = calls_[s].next)
+        if (calls_[s].name == name) return true;
     return false;
 }
 
 bool Invoker::is_invoking(const Component& c) const {
-    return by_owner_.count(&c) != 0;
+    return heads_.count(&c) != 0;
 }
 
 void Invoker::run(double now) {
     const uint64_t phase_seq = next_seq_;
-    std::vector<Entry> later;
-    while (!queue_.empty() && queue_.top().due <= now) {
-        Entry e = queue_.top();
-        queue_.pop();
-        Call& call = calls_[e.slot];
-        if (!call.live || call.seq != e.seq) {
-            // Cancelled (or the slot was reused by a newer call with its own entry).
-            if (!call.live) free_.push_back(e.slot);
-            continue;
-        }
-        if (e.seq >= phase_seq) {
+    held_.clear();
+    while (!heap_.empty() && calls_[heap_[0]].due <= now) {
+        const uint32_t slot = heap_[0];
+        Call& call = calls_[slot];
+        if (call.seq >= phase_seq) {
             // Asked for during this phase: it runs in a later frame at the earliest.
-            later.push_back(e);
-            continue;
-        }
-        if (!call.life || !call.life->alive) {
-            release(e.slot);
-            free_.push_back(e.slot);
+            heap_remove(0);
+            call.heap_pos = held;
+            held_.push_back({slot, call.seq});
             continue;
         }
         Component* owner = call.owner;
-        std::string op = call.op;
-        bool repeating = call.period >= 0;
-        if (repeating) {
+        if (!owner->alive()) {
+            release(slot);
+            continue;
+        }
+        const uint32_t name = call.name;
+        if (call.period >= 0) {
             double next = call.due + call.period;
             if (next <= now) next = now + std::max(call.period, 1e-9);
             call.due = next;
             call.seq = next_seq_++;
-            queue_.push({next, call.seq, e.slot});
+            sift_down(0);
         } else {
-            release(e.slot);
-            free_.push_back(e.slot);
+            release(slot);
         }
         if (!owner->game_object().active_in_hierarchy()) continue;
+        // names_ only grows inside the callback, after the last use of `op`.
+        const std::string& op = names_[name];
         const Operation* operation = owner->class_info().find_operation(op);
         if (!operation) {
             report_bad_data(owner->class_info().name + "." + op,
@@ -136,8 +213,11 @@ void Invoker::run(double now) {
             if (r.routine) owner->start_coroutine(std::move(*r.routine));
         });
     }
-    for (const Entry& e : later)
-        queue_.push(e);
+    for (const Held& h : held_) {
+        Call& call = calls_[h.slot];
+        if (call.live && call.seq == h.seq && call.heap_pos == held) heap_push(h.slot);
+    }
+    held_.clear();
 }
 
 } // namespace tf

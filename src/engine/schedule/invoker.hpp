@@ -11,16 +11,17 @@
 //
 // Calls of an inactive object are skipped (a one-shot call is spent, a repeating one goes on).
 // With the time scale at 0 game time stands still, so nothing falls due.
+//
+// Costs: pending calls sit in an indexed heap, so a cancelled call leaves it and frees its place at
+// once (O(log n)); each owner's calls are chained, so cancel, cancel_all and is_invoking cost only
+// that owner's calls; operation names are interned, so a call carries a number, not a string.
+// The engine cancels a component's calls before it goes, so a call never outlives its owner.
 
 #include <cstdint>
-#include <memory>
-#include <queue>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/scene/object.hpp"
 
 namespace tf {
 
@@ -28,6 +29,7 @@ class Component;
 
 class Invoker {
 public:
+    Invoker();
     void invoke(Component& c, std::string_view op, double now, double delay);
     void invoke_repeating(Component& c, std::string_view op, double now, double delay, double period);
     void cancel(const Component& c, std::string_view op);
@@ -38,29 +40,46 @@ public:
     size_t pending() const { return live_; }
 
 private:
+    static constexpr uint32_t none = UINT32_MAX;
+    static constexpr uint32_t held = UINT32_MAX - 1; ///< taken off the heap for this phase
     struct Call {
         Component* owner = nullptr;
-        std::shared_ptr<LifeToken> life;
-        std::string op;
         double due = 0;
-        double period = -1; // < 0: once
-        uint64_t seq = 0;
-        uint32_t owner_pos = 0; // index in by_owner_[owner]
+        double period = -1; ///< < 0: once
+        uint64_t seq = 0;   ///< order of calls due at the same time; renewed on each repeat
+        uint32_t name = 0;  ///< index in names_
+        uint32_t heap_pos = none;
+        uint32_t prev = none; ///< the owner's chain
+        uint32_t next = none; ///< the owner's chain; the free list while free
         bool live = false;
     };
-    struct Entry {
-        double due;
-        uint64_t seq;
-        uint32_t slot;
-        bool operator>(const Entry& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    uint32_t add(Component& c, std::string_view op, double due, double period);
+    struct Held {
+        uint32_t slot;
+        uint64_t seq;
+    };
+
+    void add(Component& c, std::string_view op, double due, double period);
     void release(uint32_t slot);
+    uint32_t intern(std::string_view name);
+    uint32_t name_id(std::string_view name) const; ///< none when never used
+    bool before(uint32_t a, uint32_t b) const;
+    void heap_push(uint32_t slot);
+    void heap_remove(uint32_t pos);
+    void sift_up(uint32_t pos);
+    void sift_down(uint32_t pos);
+    void place(uint32_t pos, uint32_t slot);
 
     std::vector<Call> calls_;
-    std::vector<uint32_t> free_;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue_;
-    std::unordered_map<const Component*, std::vector<uint32_t>> by_owner_;
+    uint32_t free_ = none;
+    std::vector<uint32_t> heap_; ///< slots, earliest (due, seq) first
+    std::vector<Held> held_;     ///< asked for during the running phase, due no earlier than the next
+    std::unordered_map<const Component*, uint32_t> heads_; ///< owner -> first of its chain
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> name_ids_;
     uint64_t next_seq_ = 1;
     size_t live_ = 0;
 };

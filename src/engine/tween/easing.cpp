@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace tf {
 namespace {
@@ -80,7 +81,7 @@ float spring(float t) {
 constexpr float back_s = 1.70158f;
 
 // The change c applied at fraction t, i.e. ease(type, 0, c, t).
-float eased_change(EaseType type, float c, float t) {
+inline float eased_change(EaseType type, float c, float t) {
     switch (type) {
     case EaseType::InQuad:
         return c * t * t;
@@ -196,6 +197,19 @@ constexpr std::array<std::string_view, ease_type_count> names = {
     "easeOutElastic", "easeInOutElastic", "punch",
 };
 
+// One instance per curve: the switch in eased_change folds away.
+template <int I> float unit_curve(float t) {
+    return eased_change(static_cast<EaseType>(I), 1.0f, t);
+}
+
+template <int... I>
+constexpr std::array<EaseCurve, sizeof...(I)> curve_table(std::integer_sequence<int, I...>) {
+    return {&unit_curve<I>...};
+}
+
+constexpr std::array<EaseCurve, ease_type_count> curves =
+    curve_table(std::make_integer_sequence<int, ease_type_count>{});
+
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -213,6 +227,12 @@ float ease(EaseType type, float start, float end, float t) {
 
 float ease_unit(EaseType type, float t) {
     return ease(type, 0.0f, 1.0f, t);
+}
+
+EaseCurve ease_curve(EaseType type) {
+    const int i = static_cast<int>(type);
+    if (i < 0 || i >= ease_type_count) return &unit_curve<static_cast<int>(EaseType::Linear)>;
+    return curves[static_cast<std::size_t>(i)];
 }
 
 std::optional<EaseType> ease_type_from_name(std::string_view name) {

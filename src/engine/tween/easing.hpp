@@ -4,6 +4,7 @@
 //   EaseType                 the 33 curves, numbered as in data files (0..32)
 //   ease(type, a, b, t)      value between a and b at fraction t
 //   ease_unit(type, t)       the same from 0 to 1
+//   ease_curve(type)         ease_unit of one type as a plain function, for per-frame loops
 //   ease_type_from_name      "easeInQuad", "linear", "spring", "punch", ...
 //   ease_type_from_int       the number as written in scene and level data
 //   ease_type_name           the name back, for logs and dumps
@@ -60,6 +61,12 @@ float ease(EaseType type, float start, float end, float t);
 
 /// ease(type, 0, 1, t).
 float ease_unit(EaseType type, float t);
+
+/// A unit curve: ease_unit(type, t) for the type it was made for.
+using EaseCurve = float (*)(float t);
+
+/// The unit curve of `type`, with the type's choice made once instead of on every call.
+EaseCurve ease_curve(EaseType type);
 
 /// The curve called `name` ("easeInQuad", "easeOutSine", "linear", "spring", "punch"; letter case
 /// ignored); nullopt for an unknown name.

@@ -27,6 +27,10 @@ bool finite(Vector4 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
 }
 
+float axis_of(Vector4 v, int k) {
+    return k == 0 ? v.x : k == 1 ? v.y : v.z;
+}
+
 // Exact comparison: a request is the same only when every number is the same.
 bool same_bits(Vector4 a, Vector4 b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
@@ -62,6 +66,7 @@ struct TweenSystem::Tween {
     TweenKind kind = TweenKind::Move;
     Method method = Method::To;
     EaseType ease = EaseType::OutExpo;
+    EaseCurve curve = nullptr; ///< the ease curve (the punch curve for punches), chosen once
     LoopType loop = LoopType::None;
     Axes axes = Axes::XYZ;
     bool is_local = false;
@@ -73,6 +78,10 @@ struct TweenSystem::Tween {
     Vector4 a;       ///< start value (0 for displacements)
     Vector4 b;       ///< end value, or the whole displacement
     Vector4 applied; ///< displacement applied so far, or a value tween's current value
+    // RotateTo turning about one Euler axis only: rotation = before * turn(angle) * after, one
+    // sine and cosine a step instead of three.
+    int8_t turn_axis = -1; ///< 0..2, or -1 for a full Euler conversion
+    Quaternion before, after;
 };
 
 struct TweenSystem::Extra {
@@ -116,6 +125,7 @@ void TweenSystem::add(GameObject& go, Op op, TweenKind kind, Method method, Vect
     tw.kind = kind;
     tw.method = method;
     tw.ease = args.ease;
+    tw.curve = ease_curve(kind == TweenKind::Punch ? EaseType::Punch : args.ease);
     tw.loop = args.loop;
     tw.axes = args.axes;
     tw.is_local = args.is_local;
@@ -328,8 +338,27 @@ void TweenSystem::capture(Tween& tw) {
     case Op::RotateTo: {
         const Vector3 e = tw.is_local ? tr.local_euler_angles() : tr.euler_angles();
         Vector3 target = e;
+        int turning = 0;
+        tw.turn_axis = -1;
         for (int k = 0; k < 3; ++k)
-            if (has_axis(tw.axes, k)) target[k] = e[k] + mathf::delta_angle(e[k], req[k]);
+            if (has_axis(tw.axes, k)) {
+                target[k] = e[k] + mathf::delta_angle(e[k], req[k]);
+                if (target[k] != e[k]) {
+                    ++turning;
+                    tw.turn_axis = static_cast<int8_t>(k);
+                }
+            }
+        if (turning == 1) {
+            // euler(x, y, z) = qy * qx * qz: split off the factors that stay fixed.
+            const Quaternion qx = Quaternion::euler(e.x, 0, 0);
+            const Quaternion qy = Quaternion::euler(0, e.y, 0);
+            const Quaternion qz = Quaternion::euler(0, 0, e.z);
+            const Quaternion one = Quaternion::identity();
+            tw.before = tw.turn_axis == 0 ? qy : tw.turn_axis == 1 ? one : qy * qx;
+            tw.after = tw.turn_axis == 0 ? qz : tw.turn_axis == 1 ? qx * qz : one;
+        } else {
+            tw.turn_axis = -1;
+        }
         tw.a = xyzw(e);
         tw.b = xyzw(target);
         break;
@@ -371,10 +400,10 @@ void TweenSystem::apply(Tween& tw, float t, float linear, bool done, Random& ran
         else
             tr.set_position(p);
     };
-    auto eased = [&] { return done ? tw.b : tw.a + (tw.b - tw.a) * ease_unit(tw.ease, t); };
+    auto eased = [&] { return done ? tw.b : tw.a + (tw.b - tw.a) * tw.curve(t); };
     // Displacements: the step moves by what the curve adds since the last step.
     auto displacement = [&] {
-        const Vector4 target = done ? tw.b : tw.b * ease_unit(tw.ease, t);
+        const Vector4 target = done ? tw.b : tw.b * tw.curve(t);
         const Vector3 delta = xyz(target - tw.applied);
         tw.applied = target;
         return delta;
@@ -398,7 +427,17 @@ void TweenSystem::apply(Tween& tw, float t, float linear, bool done, Random& ran
         break;
     }
     case Op::RotateTo: {
-        const Quaternion q = Quaternion::euler(xyz(eased()));
+        Quaternion q;
+        if (const int k = tw.turn_axis; k >= 0) {
+            const float from = axis_of(tw.a, k), to = axis_of(tw.b, k);
+            const float angle = done ? to : from + (to - from) * tw.curve(t);
+            const float half = angle * (mathf::deg2rad * 0.5f);
+            const float sn = std::sin(half), cs = std::cos(half);
+            const Quaternion turn(k == 0 ? sn : 0, k == 1 ? sn : 0, k == 2 ? sn : 0, cs);
+            q = tw.before * turn * tw.after;
+        } else {
+            q = Quaternion::euler(xyz(eased()));
+        }
         if (tw.is_local)
             tr.set_local_rotation(q);
         else
@@ -429,7 +468,7 @@ void TweenSystem::apply(Tween& tw, float t, float linear, bool done, Random& ran
     }
     case Op::PunchPosition:
     case Op::PunchScale: {
-        const float u = done ? 0.0f : ease_unit(EaseType::Punch, t);
+        const float u = done ? 0.0f : tw.curve(t);
         const Vector3 v = xyz(tw.a + tw.b * u);
         if (tw.op == Op::PunchScale)
             tr.set_local_scale(masked(tr.local_scale(), v, tw.axes));

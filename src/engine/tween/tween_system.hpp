@@ -8,8 +8,10 @@
 //
 // Tweens sit in one flat array of plain records in the order they were made, so a step is a
 // straight pass with no allocation; names, callbacks and hooks live in a side table that only
-// tweens using them touch. Each object's tweens are also listed by id for the per-object queries
-// and the same-kind comparison made when a tween starts (rules in tween.hpp).
+// tweens using them touch. Each tween picks its ease curve once, and a rotate_to that turns about
+// one Euler axis keeps the other two as fixed factors, so its step costs one sine and cosine. Each object's
+// tweens are also listed by id for the per-object queries and the same-kind comparison made when a tween
+// starts (rules in tween.hpp).
 
 #include <cstddef>
 #include <cstdint>
