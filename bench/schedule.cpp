@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/backends.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/schedule/invoker.hpp"
@@ -48,7 +49,7 @@ TF_REGISTER(Ticker) {
 // A frame with 100 000 calls pending far in the future and 100 falling due each frame.
 static void BM_PendingDelayedCalls(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
-    tf::Engine engine;
+    tf::Engine engine(tf::app::headless_backends(true));
     auto* t = tf::GameObject::create("t").add_component<Ticker>();
     for (int i = 0; i < 100000; ++i)
         t->invoke("Tick", 1000.0f + static_cast<float>(i));
@@ -63,7 +64,7 @@ BENCHMARK(BM_PendingDelayedCalls)->Unit(benchmark::kMicrosecond);
 
 // Resuming 10 000 routines that each wait a frame: cost and heap allocations per resume.
 static void BM_RoutineResume(benchmark::State& state) {
-    tf::Engine engine;
+    tf::Engine engine(tf::app::headless_backends(true));
     auto* t = tf::GameObject::create("t").add_component<Ticker>();
     const int n = 10000;
     for (int i = 0; i < n; ++i)

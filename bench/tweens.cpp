@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/backends.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/tween/tween.hpp"
@@ -28,7 +29,7 @@ enum class Mix { LinearMove, DefaultEaseMove, Mixed };
 
 void run(benchmark::State& state, Mix mix) {
     spdlog::set_level(spdlog::level::warn);
-    tf::Engine engine;
+    tf::Engine engine(tf::app::headless_backends(true));
     const int n = static_cast<int>(state.range(0));
     float sink = 0;
     for (int i = 0; i < n; ++i) {
@@ -83,7 +84,7 @@ void BM_TweenStepMixedKinds(benchmark::State& state) {
 // dropped when it starts): the difference is the cost of the duplicate rule.
 void BM_TweenStepWithRepeatedRequests(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
-    tf::Engine engine;
+    tf::Engine engine(tf::app::headless_backends(true));
     std::vector<std::pair<tf::GameObject*, float>> swings;
     for (int i = 0; i < 10000; ++i) {
         tf::GameObject& go = tf::GameObject::create("t");

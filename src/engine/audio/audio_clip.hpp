@@ -2,9 +2,9 @@
 // Sound data in memory.
 //
 //   AudioClip     a named, immutable block of interleaved PCM (int16 or float) with its rate and channels
-//   load_clip     decodes a WAV, OGG or FLAC file (bad files are reported and give nullptr)
 //   make_clip     builds a clip from samples made in code (see audio_synth.hpp for generated sounds)
-//   save_wav      writes a clip as 16-bit PCM WAV (content tools, tests)
+//
+// Sound files are read and written by the audio backend (backends/openal/sound_file.hpp).
 //
 // Clips are shared with std::shared_ptr: audio devices keep the clip alive while a voice uses it and
 // cache their uploaded copy per clip object.
@@ -62,16 +62,8 @@ private:
     std::vector<float> pcmf_;
 };
 
-/// Decodes a sound file (WAV, OGG Vorbis, FLAC and whatever else libsndfile reads) into a float clip
-/// named after the file's stem. Files with more than two channels are mixed down to mono. An
-/// unreadable, empty or malformed file is reported as bad data and gives nullptr.
-std::shared_ptr<AudioClip> load_clip(const std::filesystem::path& path);
-
 /// Builds a clip from interleaved float samples; an invalid rate or channel count is reported as bad
 /// data and gives nullptr.
 std::shared_ptr<AudioClip> make_clip(std::string name, int sample_rate, int channels, std::vector<float> pcm);
-
-/// Writes the clip as a 16-bit PCM WAV file; false (logged) when the file cannot be written.
-bool save_wav(const AudioClip& clip, const std::filesystem::path& path);
 
 } // namespace tf
