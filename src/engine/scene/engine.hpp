@@ -170,6 +170,7 @@ public:
 
 private:
     enum List { LUpdate, LLate, LFixed, LGui, ListCount };
+    static_assert(ListCount == callback_list_count, "Component::slots_ mirrors these lists");
     void list_add(Component& c);
     void list_remove(Component& c);
     template <class F> void dispatch(List list, const char* what, F&& f);
