@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/backends.hpp"
 #include "engine/anim/animation_system.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/core/log.hpp"
@@ -51,7 +52,7 @@ std::shared_ptr<tf::AnimatorController> creature(bool with_bones) {
 
 void run(benchmark::State& state, bool with_bones) {
     spdlog::set_level(spdlog::level::warn);
-    tf::Engine engine;
+    tf::Engine engine(tf::app::headless_backends(true));
     const int n = static_cast<int>(state.range(0));
     auto controller = creature(with_bones);
     std::vector<tf::Animator*> animators;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/backends.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
 
@@ -63,7 +64,7 @@ double median(std::vector<double> v) {
 void BM_DestroyTree(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
     const int n = static_cast<int>(state.range(0));
-    tf::Engine engine;
+    tf::Engine engine(tf::app::headless_backends(true));
     for (auto _ : state) {
         state.PauseTiming();
         tf::GameObject& root = build_tree(n);
@@ -82,7 +83,7 @@ BENCHMARK(BM_DestroyTree)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_DestroyCostRatio(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
-    tf::Engine engine;
+    tf::Engine engine(tf::app::headless_backends(true));
     std::vector<double> small, large;
     for (auto _ : state) {
         // Blocks of the same size, so that each size runs in its own steady state (as a game that

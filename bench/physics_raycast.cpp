@@ -41,6 +41,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <time.h>
 
+#include "app/backends.hpp"
 #include "engine/backends/bullet/bullet_physics_world.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/physics.hpp"
@@ -316,7 +317,7 @@ struct SceneLevel {
 
     explicit SceneLevel(int count) : colliders(count) {
         tf::configure_logging("warn");
-        engine = std::make_unique<tf::Engine>();
+        engine = std::make_unique<tf::Engine>(tf::app::headless_backends(true));
         tf::GameObject& ground = tf::GameObject::create("Terrain");
         ground.transform().set_position({-500, 0, -500});
         std::vector<float> heights;

@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/backends.hpp"
 #include "engine/backends/sqlite/sqlite_pref_store.hpp"
 #include "engine/core/log.hpp"
 

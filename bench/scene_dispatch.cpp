@@ -1,6 +1,7 @@
 // Cost of the per-frame update dispatch: a frame over 10 000 enabled components, per component.
 #include <benchmark/benchmark.h>
 
+#include "app/backends.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
 
@@ -19,7 +20,7 @@ TF_REGISTER(Spinner) {}
 
 static void BM_UpdateDispatch(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
-    tf::Engine engine;
+    tf::Engine engine(tf::app::headless_backends(true));
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i)
         tf::GameObject::create("s").add_component<Spinner>();
@@ -35,7 +36,7 @@ BENCHMARK(BM_UpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The frame's fixed cost with nothing to update (the baseline the dispatch figure includes).
 static void BM_EmptyFrame(benchmark::State& state) {
-    tf::Engine engine;
+    tf::Engine engine(tf::app::headless_backends(true));
     for (auto _ : state)
         engine.step(1.0 / 60);
 }

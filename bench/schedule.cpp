@@ -21,6 +21,7 @@
 #include <new>
 #include <vector>
 
+#include "app/backends.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/schedule/invoker.hpp"
@@ -82,7 +83,7 @@ TF_REGISTER(Ticker) {
 // A frame with 100 000 calls pending far in the future and 100 falling due each frame.
 static void BM_PendingDelayedCalls(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
-    tf::Engine engine;
+    tf::Engine engine(tf::app::headless_backends(true));
     auto* t = tf::GameObject::create("t").add_component<Ticker>();
     for (int i = 0; i < 100000; ++i)
         t->invoke("Tick", 1000.0f + static_cast<float>(i));
@@ -98,7 +99,7 @@ BENCHMARK(BM_PendingDelayedCalls)->Unit(benchmark::kMicrosecond);
 // Cancelling among many pending calls: each cancel frees its call at once.
 static void BM_CancelDelayedCalls(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
-    tf::Engine engine;
+    tf::Engine engine(tf::app::headless_backends(true));
     auto* t = tf::GameObject::create("t").add_component<Ticker>();
     auto* u = tf::GameObject::create("u").add_component<Ticker>();
     for (int i = 0; i < 100000; ++i)
@@ -115,7 +116,7 @@ BENCHMARK(BM_CancelDelayedCalls)->Unit(benchmark::kMicrosecond);
 
 // Resuming 10 000 routines that each wait a frame: cost and heap allocations per resume.
 static void BM_RoutineResume(benchmark::State& state) {
-    tf::Engine engine;
+    tf::Engine engine(tf::app::headless_backends(true));
     auto* t = tf::GameObject::create("t").add_component<Ticker>();
     const int n = 10000;
     for (int i = 0; i < n; ++i)
@@ -143,7 +144,7 @@ BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
 // on both alike.
 static void BM_RoutinePairsRatio(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
-    tf::Engine engine;
+    tf::Engine engine(tf::app::headless_backends(true));
     auto* t = tf::GameObject::create("t").add_component<Ticker>();
     const int n = 4000;
     tf::TimeState time;
@@ -175,7 +176,7 @@ BENCHMARK(BM_RoutinePairsRatio)->Unit(benchmark::kMicrosecond);
 // Parents whose child ends every other frame: the end wakes the parent, which starts a new child.
 static void BM_RoutineChildChurn(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
-    tf::Engine engine;
+    tf::Engine engine(tf::app::headless_backends(true));
     auto* t = tf::GameObject::create("t").add_component<Ticker>();
     tf::TimeState time;
     time.begin_frame(1.0f / 60);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/backends.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/tween/tween.hpp"
@@ -33,7 +34,7 @@ double g_ns_per_tween[3] = {-1, -1, -1}; // by Mix
 
 void run(benchmark::State& state, Mix mix) {
     spdlog::set_level(spdlog::level::warn);
-    tf::Engine engine;
+    tf::Engine engine(tf::app::headless_backends(true));
     const int n = static_cast<int>(state.range(0));
     float sink = 0;
     for (int i = 0; i < n; ++i) {
@@ -92,7 +93,7 @@ void BM_TweenStepMixedKinds(benchmark::State& state) {
 // dropped when it starts): the difference is the cost of the duplicate rule.
 void BM_TweenStepWithRepeatedRequests(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
-    tf::Engine engine;
+    tf::Engine engine(tf::app::headless_backends(true));
     std::vector<std::pair<tf::GameObject*, float>> swings;
     for (int i = 0; i < 10000; ++i) {
         tf::GameObject& go = tf::GameObject::create("t");

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/backends.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
@@ -29,7 +30,7 @@ struct UiScene {
 
     UiScene() {
         spdlog::set_level(spdlog::level::off);
-        engine = std::make_unique<Engine>();
+        engine = std::make_unique<Engine>(tf::app::headless_backends(true));
         GameObject& canvas = GameObject::create("Canvas");
         canvas.add_component<Canvas>();
         for (int p = 0; p < 10; ++p) {

@@ -3,12 +3,11 @@
 #include <iostream>
 #include <random>
 
+#include "app/backends.hpp"
 #include "app/render_commands.hpp"
 #include "app/script_runner.hpp"
 #include "app/window_front_end.hpp"
 #include "app/world_commands.hpp"
-#include "engine/audio/audio_engine.hpp"
-#include "engine/audio/audio_system.hpp"
 #include "engine/backends/sqlite/sqlite_pref_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -30,7 +29,9 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
             options_.headless = true;
         }
     }
-    engine_ = std::make_unique<Engine>();
+    // Sound and pictures: the devices of a windowed run, the silent and blank ones otherwise.
+    engine_ = std::make_unique<Engine>(options_.headless ? headless_backends(options_.offline)
+                                                         : windowed_backends(options_.offline));
 
     ApplicationSettings settings;
     settings.data_dir = options_.data_dir;
@@ -42,11 +43,8 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
     engine_->set_prefs(SqlitePrefStore::open(engine_->app().persistent_data_path()));
 
     uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
-    global_random().seed(seed);
+    engine_->random().seed(seed);
     log_info("seed {}", seed);
-
-    // Sound: the device when there is one (a windowed run), the silent clocks otherwise.
-    engine_->add_system(std::make_unique<AudioEngine>(open_audio_device(options_.headless)));
 
     if (front_end_) {
         std::string why;

@@ -2,8 +2,9 @@
 // GameApp: puts the engine together for a run and drives its frames.
 //
 //   GameApp(options)   logging, the window (unless --headless; without a display it runs headless),
-//                      the application services, save data in the data folder, randomness, the
-//                      game's scenes (the start-up scene is loaded first)
+//                      the engine with the backends of that kind of run (app/backends.hpp), the
+//                      application services, save data in the data folder, randomness, the game's
+//                      scenes (the start-up scene is loaded first)
 //   run()              a script run (its exit code), or frames until quit, the window closes or
 //                      --frames
 //

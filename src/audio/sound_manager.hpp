@@ -1,6 +1,7 @@
 #pragma once
 // Sound_Manager: the persistent registry of named sound sources through which every screen plays
-// and stops music and effects.
+// and stops music and effects. (Not to be confused with SoundManager in soundmanager.hpp, the
+// persisted sound settings.)
 //
 //   _instance         the newest registry (set when it starts; null once that object is gone)
 //   Sound_*           one audio source per named sound, each on its own child object

@@ -9,9 +9,9 @@
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/tween/tween.hpp"
-#include "scenes/game_scenes.hpp"
 #include "state/my_game_prefs.hpp"
 #include "state/progress_rules.hpp"
+#include "state/scene_names.hpp"
 
 tf::Ref<SoundManager> SoundManager::myScript;
 

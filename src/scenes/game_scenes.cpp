@@ -12,6 +12,7 @@
 #include "prefabs/menu_pages_prefab.hpp"
 #include "prefabs/sound_registry_prefab.hpp"
 #include "scenes/loading_scene.hpp"
+#include "state/game_constants.hpp"
 #include "state/game_var.hpp"
 #include "state/load_next_scene.hpp"
 
@@ -74,6 +75,9 @@ void build_gun_selection(tf::Scene&) {
 } // namespace
 
 void register_game_scenes(tf::SceneManager& scenes) {
+    // The game's constants start with the run: the data folder is known from here on.
+    GameConstants::set_persistent_path({});
+    GameConstants::persistent_path();
     scenes.register_scene(kStartup, build_startup);
     scenes.register_scene(kMenu, build_menu);
     scenes.register_scene(kLoading, build_loading_scene);

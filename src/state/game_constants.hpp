@@ -5,8 +5,9 @@
 //                     MyGamePrefs::TotalScore), INSTALLCOUNT_INCREASE, MENUAD_VERSION,
 //                     MENUAD_DOWNLOADED, RATED, SHARED, PROMOS_USED, LANGUAGE_INDEX,
 //                     PLAYER_AUTHENTICATED, HIGHSCORE_PGS, NOTIFICATION_IDS
-//   PERSISTENT_PATH   the application's persistent data folder, taken at first use through
-//                     persistent_path(); the cached menu-ad picture lives under it
+//   PERSISTENT_PATH   the application's persistent data folder, taken as the game's scenes are
+//                     registered (the start of a run) or at the first persistent_path(); the
+//                     cached menu-ad picture lives under it
 
 #include <string>
 
@@ -34,8 +35,8 @@ public:
     static inline const std::string HIGHSCORE_PGS = "PlayGameServicesHighScore";
     static inline const std::string NOTIFICATION_IDS = "NotificationIds";
 
-    /// The persistent data folder once taken (empty before the first persistent_path() call).
-    /// Code reads it through persistent_path().
+    /// The persistent data folder once taken (filled at the start of a run). Code reads it through
+    /// persistent_path().
     static std::string PERSISTENT_PATH;
 
     /// The persistent data folder: on first use taken from the running engine's application (and

@@ -7,6 +7,7 @@ TF_REGISTER(LoadNextScene) {
     r.op("LoadingNextScene", &LoadNextScene::LoadingNextScene);
     r.field("TimeToLoad", &LoadNextScene::TimeToLoad);
     r.field("NoScene", &LoadNextScene::NoScene);
+    r.field("myScript", &LoadNextScene::myScript);
 }
 
 void LoadNextScene::awake() {

@@ -6,7 +6,7 @@
 #include "engine/core/format.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
-#include "scenes/game_scenes.hpp"
+#include "state/scene_names.hpp"
 #include "state/scene_requests.hpp"
 
 tf::Ref<LoadingManager> LoadingManager::myScript;
@@ -57,8 +57,8 @@ tf::Routine LoadingManager::loadLEvelTest() {
     tf::SceneManager& scenes = tf::scene_manager();
     // Nothing could ever be loaded for these: the player would sit on this screen for good.
     if (SceneName.empty() || !scenes.has_scene(SceneName) || SceneName == scenes::kLoading) {
-        tf::log_error("loading screen: cannot load scene \"{}\"; going to {} instead", SceneName,
-                      scenes::kMenu);
+        tf::report_bad_data("loading screen", "cannot load scene \"" + SceneName + "\"; going to " +
+                                                  std::string(scenes::kMenu) + " instead");
         scenes.load_scene(scenes::kMenu);
         co_return;
     }

@@ -90,7 +90,10 @@ protected:
 
 TEST_F(SoundSettingsTest, StopAllStopsTheTwentyTwoSourcesInOrderAndSparesTheClick) {
     auto stops = std::make_shared<std::vector<std::string>>();
-    engine->add_system(std::make_unique<tf::AudioEngine>(std::make_unique<RecordingDevice>(stops)));
+    engine.reset(); // a fresh engine whose sound goes to the recording device
+    tf::EngineBackends backends = tf::test::headless_backends();
+    backends.audio_device = std::make_unique<RecordingDevice>(stops);
+    engine = std::make_unique<tf::Engine>(std::move(backends));
     enter("Menu");
     tf::GameObject& root = registry().game_object();
     ASSERT_EQ(root.transform().child_count(), 23);
@@ -203,7 +206,7 @@ TEST_F(SoundSettingsTest, SettingsSurviveARestart) {
     step();
     engine.reset(); // quitting stores the slider values
 
-    engine = std::make_unique<tf::Engine>();
+    engine = std::make_unique<tf::Engine>(tf::test::headless_backends());
     engine->set_prefs(std::make_unique<DiskStore>(disk));
     tf::AudioListener::set_volume(1);
     enter("Menu");

@@ -62,7 +62,7 @@ TEST_F(DinoTest, TheRouteEndsWithinAThirdOfAUnit) {
 }
 
 TEST(DinoRouteEndTest, AttackLevelsReadBothThemeKeys) {
-    tf::Engine engine;
+    tf::Engine engine(tf::test::headless_backends());
     struct Case {
         int level1, level2;
         bool attack;

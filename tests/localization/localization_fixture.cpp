@@ -42,7 +42,7 @@ LocalizationTest::~LocalizationTest() {
 
 void LocalizationTest::restart() {
     engine.reset();
-    engine = std::make_unique<tf::Engine>();
+    engine = std::make_unique<tf::Engine>(tf::test::headless_backends());
     engine->set_resources(std::make_unique<tf::Resources>(content_dir));
     set_device_language("English");
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/backends/sdl_gl/sdl_image_codec.hpp"
 #include "engine/render/texture.hpp"
 #include "support/game_process.hpp"
 
@@ -55,7 +56,7 @@ TEST_F(WindowTest, TheMenuDrawsAScreenshotOfTheWindow) {
     EXPECT_EQ(r.last_line(), "script: 3 steps passed");
     ASSERT_TRUE(fs::is_regular_file(shot)) << log();
 
-    auto picture = tf::load_texture(shot);
+    auto picture = tf::load_texture(tf::SdlImageCodec{}, shot);
     ASSERT_TRUE(picture);
     ASSERT_EQ(picture->width(), 1280);
     ASSERT_EQ(picture->height(), 720);

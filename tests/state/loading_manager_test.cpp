@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <spdlog/sinks/ringbuffer_sink.h>
-
 #include "audio/sound_manager.hpp"
 #include "engine/audio/audio_synth.hpp"
 #include "engine/platform/pref_store.hpp"
@@ -21,29 +19,6 @@
 #include "support/engine_fixture.hpp"
 
 namespace {
-
-/// Sends the log to memory while alive.
-class LogCapture {
-public:
-    LogCapture()
-        : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)),
-          previous_(spdlog::default_logger()) {
-        auto logger = std::make_shared<spdlog::logger>("loading-test", sink_);
-        logger->set_level(spdlog::level::trace);
-        sink_->set_pattern("%l %v");
-        spdlog::set_default_logger(logger);
-    }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-    bool has_error_with(const std::string& text) const {
-        for (const std::string& line : sink_->last_formatted())
-            if (line.rfind("error ", 0) == 0 && line.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-    std::shared_ptr<spdlog::logger> previous_;
-};
 
 class LoadingTest : public tf::test::EngineTest {
 protected:
@@ -161,15 +136,15 @@ TEST_F(LoadingTest, RetryRebuildsTheLevelAndTheNameStaysForTheNextEntry) {
     EXPECT_GT(time_until_scene("Level"), 0);
 }
 
-TEST_F(LoadingTest, ANameThatCannotLoadIsLoggedAndTheMenuFollows) {
+TEST_F(LoadingTest, ANameThatCannotLoadIsReportedAndTheMenuFollows) {
     for (const char* name : {"", "Nowhere", "Loading"}) {
-        LogCapture log;
+        tf::test::ExpectBadData bad;
         request_scene_via_loading(name);
         ASSERT_GT(time_until_scene("Loading"), 0) << name;
         const double waited = time_until_scene("Menu");
         EXPECT_GE(waited, 2.0) << name;
         EXPECT_LE(waited, 2.0 + 4 * dt) << name;
-        EXPECT_TRUE(log.has_error_with("\"" + std::string(name) + "\"")) << name;
+        EXPECT_TRUE(bad.any_contains("\"" + std::string(name) + "\"")) << name;
         EXPECT_EQ(LoadingManager::SceneName, name);
     }
 }

@@ -17,7 +17,7 @@ protected:
     // A new run on a new device: an engine with an empty store.
     void fresh_install() {
         engine.reset();
-        engine = std::make_unique<tf::Engine>();
+        engine = std::make_unique<tf::Engine>(tf::test::headless_backends());
     }
     // The screens in the order a first run opens them.
     void open_menu() {

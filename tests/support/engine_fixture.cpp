@@ -1,5 +1,7 @@
 #include "support/engine_fixture.hpp"
 
+#include "app/backends.hpp"
+
 namespace tf::test {
 
 void install_failure_hooks() {
@@ -10,6 +12,27 @@ void install_failure_hooks() {
         ADD_FAILURE() << "assertion failed: " << where << ": " << what;
         throw std::logic_error(std::string(what));
     });
+}
+
+EngineBackends headless_backends() {
+    return app::headless_backends(/*offline=*/true);
+}
+
+ExpectAssert::ExpectAssert() {
+    previous_ = set_assert_hook([this](std::string_view where, std::string_view what) {
+        reports_.push_back(std::string(where) + ": " + std::string(what));
+        throw std::logic_error(std::string(what));
+    });
+}
+
+ExpectAssert::~ExpectAssert() {
+    set_assert_hook(previous_);
+}
+
+bool ExpectAssert::any_contains(std::string_view text) const {
+    for (auto& r : reports_)
+        if (r.find(text) != std::string::npos) return true;
+    return false;
 }
 
 ExpectBadData::ExpectBadData() {
@@ -28,10 +51,11 @@ bool ExpectBadData::any_contains(std::string_view text) const {
     return false;
 }
 
-EngineTest::EngineTest() {
+EngineTest::EngineTest(EngineBackends backends) {
     install_failure_hooks();
     spdlog::set_level(spdlog::level::warn);
-    engine = std::make_unique<Engine>();
+    engine = std::make_unique<Engine>(std::move(backends));
+    engine->random().seed(test_seed);
 }
 
 EngineTest::~EngineTest() {

@@ -3,10 +3,10 @@
 //
 //   AudioClip     a named, immutable block of interleaved PCM (int16 or float) with its rate and channels,
 //                 or the promise of one: samples made in code on first use, the length known before
-//   load_clip     decodes a WAV, OGG or FLAC file (bad files are reported and give nullptr)
 //   make_clip     builds a clip from samples made in code (see audio_synth.hpp for generated sounds)
 //   make_deferred_clip  the same, with the samples made only when someone first reads them
-//   save_wav      writes a clip as 16-bit PCM WAV (content tools, tests)
+//
+// Sound files are read and written by the audio backend (backends/openal/sound_file.hpp).
 //
 // Clips are shared with std::shared_ptr: audio devices keep the clip alive while a voice uses it and
 // cache their uploaded copy per clip object.
@@ -82,11 +82,6 @@ private:
     mutable std::atomic<bool> pending_{false};
 };
 
-/// Decodes a sound file (WAV, OGG Vorbis, FLAC and whatever else libsndfile reads) into a float clip
-/// named after the file's stem. Files with more than two channels are mixed down to mono. An
-/// unreadable, empty or malformed file is reported as bad data and gives nullptr.
-std::shared_ptr<AudioClip> load_clip(const std::filesystem::path& path);
-
 /// Builds a clip from interleaved float samples; an invalid rate or channel count is reported as bad
 /// data and gives nullptr.
 std::shared_ptr<AudioClip> make_clip(std::string name, int sample_rate, int channels, std::vector<float> pcm);
@@ -95,8 +90,5 @@ std::shared_ptr<AudioClip> make_clip(std::string name, int sample_rate, int chan
 /// and gives nullptr.
 std::shared_ptr<AudioClip> make_deferred_clip(std::string name, int sample_rate, int channels,
                                               std::size_t frames, AudioClip::Render render);
-
-/// Writes the clip as a 16-bit PCM WAV file; false (logged) when the file cannot be written.
-bool save_wav(const AudioClip& clip, const std::filesystem::path& path);
 
 } // namespace tf

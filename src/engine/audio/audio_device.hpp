@@ -6,7 +6,7 @@
 //                       listener (master) volume; update() once per frame
 //
 // Backends: NullAudioDevice (headless, deterministic clocks driven by update) and OpenAlAudioDevice.
-// open_audio_device() in audio_system.hpp picks one.
+// The app picks one (app/backends.hpp).
 //
 // Voice semantics, the same on every backend:
 //   - play() starts a stopped voice at its current time (0, or what set_time gave it), resumes a paused

@@ -2,20 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/audio/audio_system.hpp"
-
 namespace tf {
 
-AudioEngine::AudioEngine(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {}
+AudioEngine::AudioEngine(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {
+    TF_ASSERT(device_ != nullptr, "the audio engine needs a device");
+}
 
 void AudioEngine::run_phase(Phase p, Engine& e) {
     if (p == Phase::EndOfFrame) device_->update(e.time().unscaled_delta_time());
 }
 
 AudioEngine& audio_engine() {
-    Engine& e = Engine::current();
-    if (auto* a = e.system<AudioEngine>()) return *a;
-    return e.add_system(std::make_unique<AudioEngine>(open_audio_device(true)));
+    return Engine::current().service<AudioEngine>();
 }
 
 // ---- AudioSource ----

@@ -2,8 +2,7 @@
 // The sound side of a running game.
 //
 //   AudioEngine         engine system that owns the device, moves its clocks each frame and
-//                       knows every AudioSource; added on first use with the null device unless
-//                       the app installed one with a real device
+//                       knows every AudioSource; made by the engine with the device the app chose
 //   AudioSource         component: a voice with clip, volume, pitch, loop, mute, play on awake
 //   AudioListener       component; its static volume is the master volume
 
@@ -21,6 +20,7 @@ class AudioSource;
 
 class AudioEngine : public EngineSystem {
 public:
+    /// `device` must not be null.
     explicit AudioEngine(std::unique_ptr<AudioDevice> device);
     AudioDevice& device() { return *device_; }
     void run_phase(Phase p, Engine& e) override;
@@ -29,7 +29,7 @@ private:
     std::unique_ptr<AudioDevice> device_;
 };
 
-/// The running engine's audio system, added with the null device on first use.
+/// The running engine's audio system.
 AudioEngine& audio_engine();
 
 class AudioSource : public Component {

@@ -107,9 +107,18 @@ Quaternion Random::rotation() {
     }
 }
 
+namespace {
+Random* g_engine_random = nullptr;
+}
+
 Random& global_random() {
-    static Random instance;
-    return instance;
+    if (g_engine_random) return *g_engine_random;
+    static Random spare;
+    return spare;
+}
+
+void bind_global_random(Random* engine_random) {
+    g_engine_random = engine_random;
 }
 
 } // namespace tf

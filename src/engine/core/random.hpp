@@ -5,7 +5,8 @@
 //               range(int a, int b) (a included, b excluded), next_u32/next_u64 (raw bits)
 //   shapes      inside_unit_circle, inside_unit_sphere, on_unit_sphere, rotation (uniform)
 //   seeding     Random(seed), seed(seed); the same seed gives the same sequence
-//   shared      global_random(): the engine's instance, reseeded by the --seed option
+//   shared      global_random(): the running engine's instance (Engine::random(), seeded by the
+//               app from --seed; tests seed it per case)
 //
 // The generator is xoshiro256** seeded through splitmix64; floats are built from the bits here
 // (no std distributions, whose results differ between standard libraries), and the shapes use
@@ -49,7 +50,10 @@ private:
     std::uint64_t s_[4];
 };
 
-/// The engine's shared generator (single-threaded game use).
+/// The running engine's generator (single-threaded game use); while no engine runs, a spare one
+/// with the default seed.
 Random& global_random();
+/// Internal: the engine names its own generator while it runs, nullptr as it goes.
+void bind_global_random(Random* engine_random);
 
 } // namespace tf

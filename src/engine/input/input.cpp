@@ -81,8 +81,7 @@ Input& input() {
 }
 
 Input& input(Engine& engine) {
-    if (Input* in = engine.system<Input>()) return *in;
-    return engine.add_system(std::make_unique<Input>());
+    return engine.service<Input>();
 }
 
 // ---- the frame ----------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 // Input: keys, mouse, touches, virtual buttons and axes, and the screen size, one state per frame.
 //
-//   input()          the running engine's Input (added on first use); input(engine) for a given one
+//   input()          the running engine's Input (the engine's first service); input(engine) for a given one
 //   keys             get_key / get_key_down / get_key_up by name (keys.hpp), any_key, any_key_down
 //   buttons, axes    get_button(_down/_up), get_axis (smoothed), get_axis_raw (-1, 0, 1) by name:
 //                      "Horizontal"  a/d, left/right     "Vertical"  s/w, down/up
@@ -192,7 +192,7 @@ private:
     mutable std::unordered_set<std::string> reported_names_;
 };
 
-/// The running engine's Input, added on first use.
+/// The running engine's Input.
 Input& input();
 Input& input(Engine& engine);
 

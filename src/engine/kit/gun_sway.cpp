@@ -91,9 +91,7 @@ void GunSwaySystem::run_phase(Phase phase, Engine&) {
 }
 
 GunSwaySystem& gun_sway_system() {
-    Engine& e = Engine::current();
-    if (auto* s = e.system<GunSwaySystem>()) return *s;
-    return e.add_system(std::make_unique<GunSwaySystem>());
+    return Engine::current().service<GunSwaySystem>();
 }
 
 } // namespace tf

@@ -67,7 +67,7 @@ private:
     std::vector<Ref<GunSway>> sways_;
 };
 
-/// The running engine's GunSwaySystem, added on first use.
+/// The running engine's GunSwaySystem.
 GunSwaySystem& gun_sway_system();
 
 } // namespace tf

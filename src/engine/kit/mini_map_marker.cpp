@@ -46,9 +46,7 @@ void MiniMapRegistry::on_object_destroyed(GameObject& go) {
 }
 
 MiniMapRegistry& mini_map_registry() {
-    Engine& e = Engine::current();
-    if (auto* r = e.system<MiniMapRegistry>()) return *r;
-    return e.add_system(std::make_unique<MiniMapRegistry>());
+    return Engine::current().service<MiniMapRegistry>();
 }
 
 } // namespace tf

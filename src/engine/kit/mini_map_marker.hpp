@@ -50,7 +50,7 @@ private:
     std::vector<Ref<MiniMapMarker>> markers_;
 };
 
-/// The running engine's marker registry, added on first use.
+/// The running engine's marker registry.
 MiniMapRegistry& mini_map_registry();
 
 } // namespace tf

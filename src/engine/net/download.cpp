@@ -7,13 +7,18 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/backends/curl/curl_transfer.hpp"
 #include "engine/core/log.hpp"
 
 namespace tf {
 namespace {
 
 constexpr std::size_t default_download_limit = std::size_t{16} << 20;
+
+TransferOptions download_defaults() {
+    TransferOptions o;
+    o.max_body_bytes = default_download_limit;
+    return o;
+}
 
 std::string random_suffix() {
     thread_local std::mt19937_64 engine{std::random_device{}()};
@@ -27,7 +32,7 @@ std::string io_error(const char* what, const std::filesystem::path& path, int er
 }
 
 // Writes the body into the temporary file, then renames it onto dest or removes it.
-class FileSink final : public curl_backend::TransferSink {
+class FileSink final : public TransferSink {
 public:
     FileSink(std::filesystem::path dest, std::filesystem::path temp, std::FILE* file,
              Downloader::Completion done)
@@ -43,7 +48,7 @@ public:
         return false;
     }
 
-    void finish(curl_backend::TransferOutcome outcome) override {
+    void finish(TransferOutcome outcome) override {
         std::string message = std::move(outcome.error);
         bool failed = !outcome.ok;
         if (!failed) {
@@ -78,11 +83,11 @@ private:
 };
 
 // Only carries the completion of a download that never started.
-class FailedSink final : public curl_backend::TransferSink {
+class FailedSink final : public TransferSink {
 public:
     explicit FailedSink(Downloader::Completion done) : done_(std::move(done)) {}
     bool write(const std::uint8_t*, std::size_t, std::string&) override { return false; }
-    void finish(curl_backend::TransferOutcome outcome) override {
+    void finish(TransferOutcome outcome) override {
         if (done_) done_(true, std::move(outcome.error));
     }
 
@@ -92,18 +97,16 @@ private:
 
 } // namespace
 
-Downloader::Downloader() : worker_(std::make_unique<curl_backend::TransferWorker>()) {
-    options_.max_body_bytes = default_download_limit;
-}
+Downloader::Downloader(std::unique_ptr<Transfer> transfer)
+    : channel_(std::move(transfer), download_defaults()) {}
 
 Downloader::~Downloader() = default;
 
 void Downloader::download(std::string url, std::filesystem::path dest, Completion on_complete) {
     auto refuse = [&](std::string why) {
-        worker_->fail(std::make_unique<FailedSink>(std::move(on_complete)), std::move(why));
+        channel_.fail(std::make_unique<FailedSink>(std::move(on_complete)), std::move(why));
     };
-    if (offline()) return refuse("offline");
-    if (auto problem = curl_backend::check_url(url)) return refuse(std::move(*problem));
+    if (auto problem = channel_.refusal(url)) return refuse(std::move(*problem));
     if (dest.empty() || !dest.has_filename()) return refuse("download destination has no file name");
 
     // Exclusive create ("x") so a clash with another download's temporary is never shared.
@@ -119,19 +122,8 @@ void Downloader::download(std::string url, std::filesystem::path dest, Completio
     }
     if (!file) return refuse(io_error("could not create", temp, err));
 
-    worker_->start(
-        std::move(url), options(),
-        std::make_unique<FileSink>(std::move(dest), std::move(temp), file, std::move(on_complete)));
-}
-
-void Downloader::set_options(const TransferOptions& options) {
-    std::lock_guard lock(options_mutex_);
-    options_ = options;
-}
-
-TransferOptions Downloader::options() const {
-    std::lock_guard lock(options_mutex_);
-    return options_;
+    channel_.start(std::move(url), std::make_unique<FileSink>(std::move(dest), std::move(temp), file,
+                                                              std::move(on_complete)));
 }
 
 } // namespace tf

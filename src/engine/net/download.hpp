@@ -8,26 +8,26 @@
 // On any failure the temporary file is removed and dest is left as it was. The destination path is
 // used as given: callers that build it from outside data must validate it first.
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "engine/net/http.hpp"
 
 namespace tf {
 
-/// Downloads files on its own worker thread. Destroying it cancels what is still running (those
-/// downloads complete with "cancelled", temporaries removed) and joins the thread.
+/// Downloads files through the transfer backend it owns. Destroying it cancels what is still
+/// running (those downloads complete with "cancelled", temporaries removed).
 class Downloader {
 public:
     /// `error` is false on success (then `message` is empty); otherwise `message` says why.
-    /// Runs on the worker thread: keep it short and thread-safe (set a flag, hand the result over).
+    /// Runs on the backend's worker thread (the null backend: inside download()): keep it short and
+    /// thread-safe (set a flag, hand the result over).
     using Completion = std::function<void(bool error, std::string message)>;
 
-    Downloader();
+    /// `transfer` must not be null (the engine's transfer factory makes one).
+    explicit Downloader(std::unique_ptr<Transfer> transfer);
     ~Downloader();
     Downloader(const Downloader&) = delete;
     Downloader& operator=(const Downloader&) = delete;
@@ -37,18 +37,15 @@ public:
     void download(std::string url, std::filesystem::path dest, Completion on_complete);
 
     /// When on, every new download fails with "offline" (running ones go on).
-    void set_offline(bool offline) { offline_.store(offline); }
-    bool offline() const { return offline_.load(); }
+    void set_offline(bool offline) { channel_.set_offline(offline); }
+    bool offline() const { return channel_.offline(); }
 
     /// Options for downloads started from now on (body limit 16 MiB unless changed).
-    void set_options(const TransferOptions& options);
-    TransferOptions options() const;
+    void set_options(const TransferOptions& options) { channel_.set_options(options); }
+    TransferOptions options() const { return channel_.options(); }
 
 private:
-    std::unique_ptr<curl_backend::TransferWorker> worker_;
-    std::atomic<bool> offline_{false};
-    mutable std::mutex options_mutex_;
-    TransferOptions options_;
+    TransferChannel channel_;
 };
 
 } // namespace tf

@@ -1,9 +1,6 @@
 #include "engine/net/http.hpp"
 
-#include <thread>
 #include <utility>
-
-#include "engine/backends/curl/curl_transfer.hpp"
 
 namespace tf {
 namespace {
@@ -14,7 +11,7 @@ const std::vector<std::uint8_t> empty_bytes;
 } // namespace
 
 // Collects the body on the worker thread and publishes it into the request at the end.
-struct HttpRequest::Sink final : curl_backend::TransferSink {
+struct HttpRequest::Sink final : TransferSink {
     explicit Sink(std::shared_ptr<HttpRequest> r) : request(std::move(r)) {}
     ~Sink() override {
         // A sink dropped without an end would leave its request waiting forever.
@@ -25,7 +22,7 @@ struct HttpRequest::Sink final : curl_backend::TransferSink {
         body.insert(body.end(), data, data + size);
         return true;
     }
-    void finish(curl_backend::TransferOutcome outcome) override {
+    void finish(TransferOutcome outcome) override {
         finished = true;
         if (!outcome.ok) body.clear();
         request->complete(outcome.ok, outcome.status, std::move(outcome.error), std::move(body));
@@ -50,13 +47,6 @@ void HttpRequest::cancel() {
     if (!done() && cancel_) cancel_();
 }
 
-bool HttpRequest::wait_for_test(std::chrono::milliseconds timeout) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return done();
-}
-
 void HttpRequest::complete(bool ok, long status, std::string error, std::vector<std::uint8_t> body) {
     ok_ = ok;
     status_ = status;
@@ -66,33 +56,19 @@ void HttpRequest::complete(bool ok, long status, std::string error, std::vector<
     done_.store(true, std::memory_order_release); // last: readers see every field above
 }
 
-HttpClient::HttpClient() : worker_(std::make_unique<curl_backend::TransferWorker>()) {}
+HttpClient::HttpClient(std::unique_ptr<Transfer> transfer)
+    : channel_(std::move(transfer), TransferOptions{}) {}
 
 HttpClient::~HttpClient() = default;
 
 std::shared_ptr<HttpRequest> HttpClient::get(std::string url) {
     std::shared_ptr<HttpRequest> request(new HttpRequest(url));
-    if (offline()) {
-        request->complete(false, 0, "offline", {});
-        return request;
-    }
-    if (auto problem = curl_backend::check_url(url)) {
+    if (auto problem = channel_.refusal(url)) {
         request->complete(false, 0, std::move(*problem), {});
         return request;
     }
-    request->cancel_ =
-        worker_->start(std::move(url), options(), std::make_unique<HttpRequest::Sink>(request));
+    request->cancel_ = channel_.start(std::move(url), std::make_unique<HttpRequest::Sink>(request));
     return request;
-}
-
-void HttpClient::set_options(const TransferOptions& options) {
-    std::lock_guard lock(options_mutex_);
-    options_ = options;
-}
-
-TransferOptions HttpClient::options() const {
-    std::lock_guard lock(options_mutex_);
-    return options_;
 }
 
 } // namespace tf

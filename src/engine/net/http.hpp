@@ -1,9 +1,8 @@
 #pragma once
 // HTTP GET as request objects that finish on a worker thread.
 //
-//   TransferOptions  timeouts, body limit, redirect cap, trusted certificates (shared with Downloader)
 //   HttpRequest      one GET; done() flips once the result is written, then ok/status/error/text/bytes
-//   HttpClient       starts requests on its own worker thread; offline switch
+//   HttpClient       starts requests through the transfer backend it owns; offline switch, options
 //
 // Every transfer obeys the same rules: only http:// and https:// addresses (redirects too, at most
 // TransferOptions::max_redirects of them); TLS peer certificate and host name verified; user agent
@@ -11,31 +10,15 @@
 // network and fails at once.
 
 #include <atomic>
-#include <chrono>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "engine/net/transfer_channel.hpp"
+
 namespace tf {
-
-namespace curl_backend {
-class TransferWorker;
-}
-
-/// Limits of one transfer. The defaults suit the game's small configuration documents.
-struct TransferOptions {
-    std::chrono::milliseconds connect_timeout{5000};   ///< to open the connection, TLS included
-    std::chrono::milliseconds total_timeout{15000};    ///< for the whole transfer, redirects included
-    std::size_t max_body_bytes = std::size_t{4} << 20; ///< a longer body aborts and fails the transfer
-    int max_redirects = 5;                             ///< one more fails the transfer
-    /// PEM bundle of certificate authorities used in place of the default bundle (a private server,
-    /// tests). Empty: the system's. Verification itself is never switched off.
-    std::string ca_file;
-};
 
 /// The shared state of one GET. Read the results only once done() is true; before that they are
 /// empty (ok() false, status() 0).
@@ -63,9 +46,6 @@ public:
     /// Stops the transfer; the request then finishes with the error "cancelled". No effect once done.
     void cancel();
 
-    /// Blocks until done() or the timeout; returns done(). For tests and tools, never the game loop.
-    bool wait_for_test(std::chrono::milliseconds timeout) const;
-
 private:
     friend class HttpClient;
     struct Sink;
@@ -83,11 +63,12 @@ private:
     std::function<void()> cancel_; // set before get() returns; safe to call after the client is gone
 };
 
-/// Starts GET requests. Owns one worker thread that runs every transfer; destroying the client
-/// cancels what is still running (those requests finish with "cancelled") and joins the thread.
+/// Starts GET requests. Owns its transfer backend; destroying the client cancels what is still
+/// running (those requests finish with "cancelled").
 class HttpClient {
 public:
-    HttpClient();
+    /// `transfer` must not be null (the engine's transfer factory makes one).
+    explicit HttpClient(std::unique_ptr<Transfer> transfer);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -97,18 +78,15 @@ public:
     std::shared_ptr<HttpRequest> get(std::string url);
 
     /// When on, every new request fails at once with "offline" (running ones go on).
-    void set_offline(bool offline) { offline_.store(offline); }
-    bool offline() const { return offline_.load(); }
+    void set_offline(bool offline) { channel_.set_offline(offline); }
+    bool offline() const { return channel_.offline(); }
 
     /// Options for requests started from now on.
-    void set_options(const TransferOptions& options);
-    TransferOptions options() const;
+    void set_options(const TransferOptions& options) { channel_.set_options(options); }
+    TransferOptions options() const { return channel_.options(); }
 
 private:
-    std::unique_ptr<curl_backend::TransferWorker> worker_;
-    std::atomic<bool> offline_{false};
-    mutable std::mutex options_mutex_;
-    TransferOptions options_;
+    TransferChannel channel_;
 };
 
 } // namespace tf

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/backends/bullet/bullet_physics_world.hpp"
 #include "engine/core/log.hpp"
 
 namespace tf {
@@ -15,13 +14,15 @@ GameObject* RaycastInfo::game_object() const {
 
 // ---- system ---------------------------------------------------------------------------------------
 
-PhysicsSystem::PhysicsSystem() : world_(make_bullet_physics_world()) {}
+PhysicsSystem::PhysicsSystem(std::unique_ptr<PhysicsWorld> world) : world_(std::move(world)) {
+    TF_ASSERT(world_ != nullptr, "the physics system needs a world");
+}
 PhysicsSystem::~PhysicsSystem() = default;
 
 PhysicsSystem& physics_system() {
-    Engine& e = Engine::current();
-    if (auto* p = e.system<PhysicsSystem>()) return *p;
-    return e.add_system(std::make_unique<PhysicsSystem>());
+    auto* p = Engine::current().system<PhysicsSystem>();
+    TF_ASSERT(p != nullptr, "the engine was made without its physics system");
+    return *p;
 }
 
 void PhysicsSystem::add(Collider& c) {

@@ -41,7 +41,7 @@ struct RaycastInfo {
 
 class PhysicsSystem : public EngineSystem {
 public:
-    PhysicsSystem();
+    explicit PhysicsSystem(std::unique_ptr<PhysicsWorld> world);
     ~PhysicsSystem() override;
     PhysicsWorld& world() { return *world_; }
     void run_phase(Phase p, Engine& e) override;
@@ -89,7 +89,7 @@ private:
     std::vector<Component*> receivers_;
 };
 
-/// The running engine's physics, added on first use.
+/// The running engine's physics (made with the engine).
 PhysicsSystem& physics_system();
 
 /// Queries in the game's terms.

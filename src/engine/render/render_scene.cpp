@@ -39,11 +39,7 @@ RenderScene::RenderScene() : renderer_(std::make_unique<NullRenderer>()) {}
 RenderScene::~RenderScene() = default;
 
 RenderScene& render_scene(Engine& engine) {
-    if (RenderScene* rs = engine.system<RenderScene>()) return *rs;
-    // Screen (and through it Input) first: the render phase reads the screen size and must not add
-    // systems while the engine walks them.
-    screen(engine);
-    return engine.add_system(std::make_unique<RenderScene>());
+    return engine.service<RenderScene>();
 }
 
 RenderScene& render_scene() {

@@ -1,7 +1,7 @@
 #pragma once
 // RenderScene: what is to be drawn this frame, gathered for the renderer.
 //
-//   render_scene(engine)   the engine's RenderScene, added on first use (with Screen and Input)
+//   render_scene(engine)   the engine's RenderScene (made with the engine, after Screen and Input)
 //   frame                  in the render phase: step every particle system by the scaled dt, then
 //                          collect(), then hand the result to the renderer
 //   collect()              draws (every drawing renderer), lights, particle systems, and one view
@@ -118,7 +118,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
 };
 
-/// The engine's RenderScene, added on first use.
+/// The engine's RenderScene.
 RenderScene& render_scene(Engine& engine);
 RenderScene& render_scene();
 

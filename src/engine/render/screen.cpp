@@ -9,9 +9,7 @@
 
 namespace tf {
 
-Screen::Screen(Engine& engine) : engine_(engine) {
-    input(engine_); // the size lives there; make sure it exists before anyone asks
-}
+Screen::Screen(Engine& engine) : engine_(engine) {}
 
 int Screen::width() const {
     return input(engine_).screen_width();
@@ -46,10 +44,7 @@ Screen& screen() {
 }
 
 Screen& screen(Engine& engine) {
-    if (Screen* s = engine.system<Screen>()) return *s;
-    // Input first, so that adding it does not happen while Screen is half made.
-    input(engine);
-    return engine.add_system(std::make_unique<Screen>(engine));
+    return engine.service<Screen>();
 }
 
 } // namespace tf

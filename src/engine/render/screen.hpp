@@ -1,7 +1,7 @@
 #pragma once
 // Screen: the size, pixel density, orientation and sleep timeout of the display the game draws on.
 //
-//   screen()          the running engine's Screen (added on first use); screen(engine) for a given one
+//   screen()          the running engine's Screen (made right after Input); screen(engine) for a given one
 //   size              width / height in pixels (default 1280 x 720); set_size (the window front-end)
 //   dpi               dots per inch (default 96); set_dpi
 //   sleep timeout     sleep_timeout / set_sleep_timeout: seconds, or SleepTimeout::never /
@@ -19,6 +19,7 @@ enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, Land
 
 class Screen : public EngineSystem {
 public:
+    /// Reads and writes the size kept by `engine`'s Input, which must exist already.
     explicit Screen(Engine& engine);
 
     /// Pixels across and up.
@@ -47,7 +48,7 @@ private:
     float dpi_ = 96;
 };
 
-/// The running engine's Screen, added on first use.
+/// The running engine's Screen.
 Screen& screen();
 Screen& screen(Engine& engine);
 

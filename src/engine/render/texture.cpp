@@ -1,15 +1,13 @@
 #include "engine/render/texture.hpp"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <optional>
 
 #include "engine/core/log.hpp"
+#include "engine/render/image_codec.hpp"
+#include "engine/scene/engine.hpp"
 
 namespace tf {
 
@@ -70,9 +68,9 @@ std::optional<PictureSize> jpeg_size(std::span<const std::uint8_t> b) {
     return std::nullopt;
 }
 
-void init_image_library() {
-    static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+const ImageCodec* running_codec() {
+    Engine* e = Engine::current_or_null();
+    return e ? &e->image_codec() : nullptr;
 }
 
 std::string where_of(const std::string& name) {
@@ -104,29 +102,42 @@ void Texture::set_pixel(int x, int y, Color c) {
 }
 
 bool Texture::encode_png(const std::filesystem::path& path) const {
+    const ImageCodec* codec = running_codec();
+    if (!codec) {
+        log_warn("texture {}: no engine runs to write {}", name, path.string());
+        return false;
+    }
+    return encode_png(*codec, path);
+}
+
+bool Texture::encode_png(const ImageCodec& codec, const std::filesystem::path& path) const {
     if (width_ <= 0 || height_ <= 0) {
         log_warn("texture {}: nothing to write to {}", name, path.string());
         return false;
     }
-    init_image_library();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        log_warn("texture {}: no surface for {}: {}", name, path.string(), SDL_GetError());
-        return false;
-    }
     const size_t row = size_t(width_) * 4;
+    std::vector<std::uint8_t> rows(pixels_.size());
     for (int y = 0; y < height_; ++y) // file rows go top down
-        std::memcpy(static_cast<std::uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
-                    &pixels_[size_t(height_ - 1 - y) * row], row);
-    bool ok = IMG_SavePNG(s, path.string().c_str()) == 0;
-    if (!ok) log_warn("texture {}: could not write {}: {}", name, path.string(), SDL_GetError());
-    SDL_FreeSurface(s);
+        std::memcpy(&rows[size_t(y) * row], &pixels_[size_t(height_ - 1 - y) * row], row);
+    std::string error;
+    bool ok = codec.write_png(path, width_, height_, rows, error);
+    if (!ok) log_warn("texture {}: could not write {}: {}", name, path.string(), error);
     return ok;
 }
 
 // ---- decoding --------------------------------------------------------------------------------
 
 std::shared_ptr<Texture> decode_texture(std::span<const std::uint8_t> bytes, const std::string& name) {
+    const ImageCodec* codec = running_codec();
+    if (!codec) {
+        report_bad_data(where_of(name), "no engine runs to decode the picture");
+        return nullptr;
+    }
+    return decode_texture(*codec, bytes, name);
+}
+
+std::shared_ptr<Texture> decode_texture(const ImageCodec& codec, std::span<const std::uint8_t> bytes,
+                                        const std::string& name) {
     const std::string where = where_of(name);
     if (bytes.empty()) {
         report_bad_data(where, "no picture data");
@@ -157,37 +168,38 @@ std::shared_ptr<Texture> decode_texture(std::span<const std::uint8_t> bytes, con
         return nullptr;
     }
 
-    init_image_library();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!loaded) {
-        report_bad_data(where, std::string("picture could not be decoded: ") + SDL_GetError());
+    DecodedImage image;
+    std::string error;
+    if (!codec.decode(bytes, image, error)) {
+        report_bad_data(where, error);
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        report_bad_data(where, std::string("picture could not be converted: ") + SDL_GetError());
-        return nullptr;
-    }
-    if (rgba->w <= 0 || rgba->h <= 0 || rgba->w > max_texture_size || rgba->h > max_texture_size) {
-        SDL_FreeSurface(rgba);
+    if (image.width <= 0 || image.height <= 0 || image.width > max_texture_size ||
+        image.height > max_texture_size ||
+        image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) {
         report_bad_data(where, "decoded picture has an unusable size");
         return nullptr;
     }
 
-    auto tex = std::make_shared<Texture>(rgba->w, rgba->h);
+    auto tex = std::make_shared<Texture>(image.width, image.height);
     tex->name = name;
-    const size_t row = size_t(rgba->w) * 4;
+    const size_t row = size_t(image.width) * 4;
     std::span<std::uint8_t> px = tex->pixel_data();
-    for (int y = 0; y < rgba->h; ++y) // bottom row first
-        std::memcpy(&px[size_t(rgba->h - 1 - y) * row],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), row);
-    SDL_FreeSurface(rgba);
+    for (int y = 0; y < image.height; ++y) // bottom row first
+        std::memcpy(&px[size_t(image.height - 1 - y) * row], &image.rgba[size_t(y) * row], row);
     return tex;
 }
 
 std::shared_ptr<Texture> load_texture(const std::filesystem::path& path) {
+    const ImageCodec* codec = running_codec();
+    if (!codec) {
+        report_bad_data(where_of(path.stem().string()), "no engine runs to decode " + path.string());
+        return nullptr;
+    }
+    return load_texture(*codec, path);
+}
+
+std::shared_ptr<Texture> load_texture(const ImageCodec& codec, const std::filesystem::path& path) {
     const std::string name = path.stem().string();
     std::error_code ec;
     std::uintmax_t file_size = std::filesystem::file_size(path, ec);
@@ -205,7 +217,7 @@ std::shared_ptr<Texture> load_texture(const std::filesystem::path& path) {
         report_bad_data(where_of(name), "cannot read " + path.string());
         return nullptr;
     }
-    return decode_texture(bytes, name);
+    return decode_texture(codec, bytes, name);
 }
 
 SpriteRef sprite_from_texture(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot, std::string name) {

@@ -3,8 +3,9 @@
 //
 //   Texture           name, width, height, RGBA8 pixels (bottom row first), filter and wrap modes;
 //                     get_pixel / set_pixel / pixel_data, apply() after editing, encode_png (screenshots)
-//   decode_texture    PNG or JPEG bytes to a Texture (SDL2_image); bad bytes: reported, nullptr
+//   decode_texture    PNG or JPEG bytes to a Texture; bad bytes: reported, nullptr
 //   load_texture      the same from a file
+//   codec             the running engine's ImageCodec, or one given explicitly (tools, tests)
 //   sprite_from_texture   a UI Sprite showing part of a texture
 //
 // Pixels run row by row from the bottom row up, four bytes (r, g, b, a) each, so that pixel (0, 0)
@@ -24,6 +25,8 @@
 #include "engine/ui/sprite.hpp"
 
 namespace tf {
+
+class ImageCodec;
 
 /// Largest accepted width or height of a decoded picture, in pixels.
 inline constexpr int max_texture_size = 8192;
@@ -57,8 +60,10 @@ public:
     /// Bumped by apply(); the renderer compares it with what it uploaded.
     std::uint32_t revision() const { return revision_; }
 
-    /// Writes the picture as a PNG file; false (logged) when it cannot be written.
+    /// Writes the picture as a PNG file through the running engine's codec; false (logged) when it
+    /// cannot be written.
     bool encode_png(const std::filesystem::path& path) const;
+    bool encode_png(const ImageCodec& codec, const std::filesystem::path& path) const;
 
 private:
     int width_ = 0;
@@ -67,12 +72,16 @@ private:
     std::uint32_t revision_ = 0;
 };
 
-/// Decodes PNG or JPEG bytes. Empty, unknown, corrupt or oversized pictures are reported as bad data
-/// (with `name` as where they came from) and give nullptr.
+/// Decodes PNG or JPEG bytes with the running engine's codec. Empty, unknown, corrupt or oversized
+/// pictures, and any picture without a running engine, are reported as bad data (with `name` as
+/// where they came from) and give nullptr.
 std::shared_ptr<Texture> decode_texture(std::span<const std::uint8_t> bytes, const std::string& name = "");
+std::shared_ptr<Texture> decode_texture(const ImageCodec& codec, std::span<const std::uint8_t> bytes,
+                                        const std::string& name = "");
 /// Reads and decodes a picture file; the texture is named after the file's stem. A missing or bad
 /// file is reported as bad data and gives nullptr.
 std::shared_ptr<Texture> load_texture(const std::filesystem::path& path);
+std::shared_ptr<Texture> load_texture(const ImageCodec& codec, const std::filesystem::path& path);
 
 /// A sprite showing `rect` of `texture` (pixels, origin bottom left) with the given pivot (0..1 of
 /// the rect). The rect is clipped to the texture; a null texture gives a sprite of the rect's size

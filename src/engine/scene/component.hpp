@@ -22,6 +22,10 @@
 
 namespace tf {
 
+/// The per-frame callback lists the engine keeps (update, late update, fixed update, GUI); a
+/// component holds its place in each.
+inline constexpr int callback_list_count = 4;
+
 class Collider;
 class GameObject;
 class Transform;
@@ -99,7 +103,7 @@ private:
     bool started_ = false;
     bool start_queued_ = false;
     bool destroying_ = false;
-    int32_t slots_[4] = {-1, -1, -1, -1};
+    int32_t slots_[callback_list_count] = {-1, -1, -1, -1};
 };
 
 using Behaviour = Component;

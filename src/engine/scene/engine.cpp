@@ -3,32 +3,63 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/anim/animation_system.hpp"
+#include "engine/audio/audio_engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
+#include "engine/kit/gun_sway.hpp"
+#include "engine/kit/mini_map_marker.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/platform/date_time.hpp"
 #include "engine/platform/pref_store.hpp"
 #include "engine/platform/resources.hpp"
+#include "engine/render/image_codec.hpp"
+#include "engine/render/render_scene.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/schedule/invoker.hpp"
 #include "engine/schedule/routine_scheduler.hpp"
+#include "engine/tween/tween_system.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/immediate_gui.hpp"
 
 namespace tf {
 namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine() {
+Engine::Engine(EngineBackends backends) {
     TF_ASSERT(g_current == nullptr, "only one engine runs at a time");
+    TF_ASSERT(backends.physics_world && backends.audio_device && backends.image_codec && backends.transfer,
+              "an engine needs every required backend");
     g_current = this;
+    bind_global_random(&random_);
     scenes_ = std::make_unique<SceneManager>(*this);
     invoker_ = std::make_unique<Invoker>();
     routines_ = std::make_unique<RoutineScheduler>();
-    prefs_ = std::make_unique<MemoryPrefStore>();
+    prefs_ = backends.prefs ? std::move(backends.prefs) : std::make_unique<MemoryPrefStore>();
     app_ = std::make_unique<Application>();
     dates_ = std::make_unique<DateService>();
     resources_ = std::make_unique<Resources>(default_content_root());
+    image_codec_ = std::move(backends.image_codec);
+    transfer_ = std::move(backends.transfer);
     app_->add_pause_listener([this](bool paused) { notify_application_pause(paused); });
     app_->add_focus_listener([this](bool focused) { notify_application_focus(focused); });
+
+    // The services, in frame order within each phase: the event system and the immediate GUI read
+    // the input of the frame, so they follow Input; Screen keeps its size in Input.
+    add_system(std::make_unique<Input>());
+    add_system(std::make_unique<Screen>(*this));
+    add_system(std::make_unique<EventSystem>());
+    add_system(std::make_unique<GuiSystem>());
+    add_system(std::make_unique<PhysicsSystem>(std::move(backends.physics_world)));
+    add_system(std::make_unique<AnimationSystem>());
+    add_system(std::make_unique<TweenSystem>());
+    add_system(std::make_unique<AudioEngine>(std::move(backends.audio_device)));
+    add_system(std::make_unique<RenderScene>());
+    add_system(std::make_unique<GunSwaySystem>());
+    add_system(std::make_unique<MiniMapRegistry>());
 }
 
 Engine::~Engine() {
@@ -38,7 +69,13 @@ Engine::~Engine() {
     flush_destroys();
     routines_->clear();
     prefs_->commit();
-    systems_.clear();
+    // Last made, first gone: a service may still reach those made before it.
+    while (!systems_.empty()) {
+        EngineSystem* s = systems_.back().get();
+        std::erase_if(system_index_, [s](const auto& entry) { return entry.second == s; });
+        systems_.pop_back();
+    }
+    bind_global_random(nullptr);
     g_current = nullptr;
 }
 
@@ -54,6 +91,10 @@ Engine* Engine::current_or_null() {
 void Engine::set_prefs(std::unique_ptr<PrefStore> store) {
     if (prefs_) prefs_->commit();
     prefs_ = std::move(store);
+}
+
+std::unique_ptr<Transfer> Engine::make_transfer() const {
+    return transfer_();
 }
 
 PrefStore& prefs() {
@@ -364,10 +405,9 @@ void Engine::flush_destroys() {
 // ---- the frame ----------------------------------------------------------------------------------
 
 void Engine::run_phase(Phase p) {
-    // By index: a callback inside a phase may add a system (lazily, on first use).
-    for (size_t i = 0; i < systems_.size(); ++i) {
+    for (auto& s : systems_) {
         try {
-            systems_[i]->run_phase(p, *this);
+            s->run_phase(p, *this);
         } catch (const std::exception& e) {
             report_bad_data("engine system", e.what());
         }

@@ -2,14 +2,18 @@
 // Engine: the object world and the main loop of one run.
 //
 //   current()        the running engine (one at a time; tests make a fresh one per case)
-//   services         time, random, scenes, delayed calls, routines, preference store, systems
+//   Engine(backends) makes every service up front, in this order (phases run them in it):
+//                      input, screen, event system, immediate GUI, physics, animation, tweens,
+//                      audio, render scene, kit systems (gun sway, minimap registry)
+//   services         time, random, scenes, delayed calls, routines, preference store, systems,
+//                    picture codec, network backends (make_transfer)
 //   objects          create, destroy (end of frame or delayed), instantiate prefabs, build batches
 //   step(real_dt)    one frame, in this order:
 //                      input -> pending starts -> fixed steps (fixed_update, physics) -> update ->
 //                      delayed calls -> coroutines -> tweens -> animators -> late_update ->
 //                      render (on_gui) -> destroys -> scene switch -> end of frame (save commit)
-//   systems          subsystems (input, physics, tweens, animators, audio, renderer) plug into
-//                    the frame through EngineSystem::run_phase and hear of destroyed objects
+//   systems          subsystems plug into the frame through EngineSystem::run_phase and hear of
+//                    destroyed objects; more may be added before the first frame, never during one
 //
 // Lifecycle: awake when a component's object is active (at creation, or its first activation;
 // deferred to the end of a build batch), on_enable on each enable, start once before the first
@@ -25,16 +29,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/core/quaternion.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/vector.hpp"
+#include "engine/scene/engine_backends.hpp"
 #include "engine/scene/game_object.hpp"
 
 namespace tf {
 
 class Application;
 class DateService;
+class ImageCodec;
 class Invoker;
 class PrefStore;
 class Resources;
@@ -68,7 +75,8 @@ struct Prefab {
 
 class Engine {
 public:
-    Engine();
+    /// Makes every service from `backends` (its required members must be set).
+    explicit Engine(EngineBackends backends);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -77,8 +85,8 @@ public:
     static Engine* current_or_null();
 
     TimeState& time() { return time_; }
-    /// The game's shared randomness (global_random(); the app seeds it).
-    Random& random() { return global_random(); }
+    /// The engine's randomness (global_random() while it runs); the app seeds it from --seed.
+    Random& random() { return random_; }
     SceneManager& scenes() { return *scenes_; }
     Invoker& invoker() { return *invoker_; }
     RoutineScheduler& routines() { return *routines_; }
@@ -93,9 +101,15 @@ public:
     /// Text assets of the content folder.
     Resources& resources() { return *resources_; }
     void set_resources(std::unique_ptr<Resources> r);
+    /// Decodes and writes pictures.
+    const ImageCodec& image_codec() const { return *image_codec_; }
+    /// A fresh network backend for one HttpClient or Downloader.
+    std::unique_ptr<Transfer> make_transfer() const;
 
-    /// Adds a subsystem; phases run systems in the order they were added.
+    /// Adds a subsystem after the engine's own; phases run systems in the order they were added.
+    /// Asserts when called during a frame.
     template <class S> S& add_system(std::unique_ptr<S> s) {
+        TF_ASSERT(!in_frame_, "a system was added during a frame");
         S& ref = *s;
         system_index_[std::type_index(typeid(S))] = s.get();
         systems_.push_back(std::move(s));
@@ -104,6 +118,12 @@ public:
     template <class S> S* system() const {
         auto it = system_index_.find(std::type_index(typeid(S)));
         return it == system_index_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+    /// The service of type S; asserts that the engine has one.
+    template <class S> S& service() const {
+        S* s = system<S>();
+        TF_ASSERT(s != nullptr, "the engine has no such service");
+        return *s;
     }
 
     /// Runs one frame of `real_dt` seconds.
@@ -150,6 +170,7 @@ public:
 
 private:
     enum List { LUpdate, LLate, LFixed, LGui, ListCount };
+    static_assert(ListCount == callback_list_count, "Component::slots_ mirrors these lists");
     void list_add(Component& c);
     void list_remove(Component& c);
     template <class F> void dispatch(List list, const char* what, F&& f);
@@ -160,6 +181,7 @@ private:
     void free_object(GameObject& go);
 
     TimeState time_;
+    Random random_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Invoker> invoker_;
     std::unique_ptr<RoutineScheduler> routines_;
@@ -167,6 +189,8 @@ private:
     std::unique_ptr<Application> app_;
     std::unique_ptr<DateService> dates_;
     std::unique_ptr<Resources> resources_;
+    std::unique_ptr<ImageCodec> image_codec_;
+    TransferFactory transfer_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> system_index_;
 

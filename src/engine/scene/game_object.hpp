@@ -91,7 +91,8 @@ public:
     template <class T> static T* find_object_of_type();
     template <class T> static std::vector<T*> find_objects_of_type();
 
-    /// Ends the frame's destruction queue entry for this object and its children.
+    /// Destroys the object with its children at the end of the frame, or `delay` seconds of game
+    /// time later; the component overload removes just that component.
     static void destroy(GameObject& go, float delay = 0);
     static void destroy(Component& c, float delay = 0);
     static void dont_destroy_on_load(GameObject& go);

@@ -23,9 +23,7 @@ EventSystem& event_system() {
 }
 
 EventSystem& event_system(Engine& engine) {
-    if (EventSystem* es = engine.system<EventSystem>()) return *es;
-    input(engine); // routing reads the frame's input, so Input must run first
-    return engine.add_system(std::make_unique<EventSystem>());
+    return engine.service<EventSystem>();
 }
 
 GameObject* find_pointer_handler(GameObject* from, PointerEventKind kind) {

@@ -1,8 +1,7 @@
 #pragma once
 // EventSystem: routes pointer input to the UI and answers questions about it.
 //
-//   event_system()      the running engine's event system (added, after Input, on first use;
-//                       an enabled Canvas does this)
+//   event_system()      the running engine's event system (the engine makes it right after Screen)
 //   routing             every frame, in the input phase after Input: the mouse (button 0) and each
 //                       touch are pointers. A pointer hits the topmost raycast target under it:
 //                       a live Graphic with raycast_target on an enabled canvas whose screen
@@ -107,7 +106,7 @@ private:
     bool cache_valid_ = false;
 };
 
-/// The running engine's event system, added (after Input) on first use.
+/// The running engine's event system (the engine makes it after Input, whose frame it routes).
 EventSystem& event_system();
 EventSystem& event_system(Engine& engine);
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/engine_fixture.hpp"
+
 namespace tf {
 namespace {
 
@@ -94,6 +96,23 @@ TEST(Random, GlobalInstanceIsShared) {
     global_random().seed(5);
     EXPECT_EQ(global_random().value(), first);
     EXPECT_EQ(&global_random(), &global_random());
+}
+
+using EngineRandomTest = test::EngineTest;
+
+TEST_F(EngineRandomTest, TheSharedGeneratorIsTheRunningEnginesOwn) {
+    EXPECT_EQ(&global_random(), &engine->random());
+    // The fixture seeds it, so each test repeats.
+    Random seeded(test::test_seed);
+    EXPECT_EQ(global_random().next_u64(), seeded.next_u64());
+
+    // A new engine starts its own sequence rather than going on with the last one's.
+    for (int i = 0; i < 10; ++i)
+        global_random().next_u64();
+    engine.reset();
+    engine = std::make_unique<Engine>(test::headless_backends());
+    EXPECT_EQ(&global_random(), &engine->random());
+    EXPECT_EQ(global_random().next_u64(), Random().next_u64());
 }
 
 } // namespace

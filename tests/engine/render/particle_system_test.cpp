@@ -199,7 +199,7 @@ TEST_F(ParticleTest, SameSeedSameParticles) {
     // Automatic seeds come from the engine's generator: reseeding it repeats a run.
     auto run = [&] {
         engine.reset();
-        engine = std::make_unique<Engine>();
+        engine = std::make_unique<Engine>(test::headless_backends());
         global_random().seed(42);
         ParticleSystem& p = make(20);
         run_for(1.0);

@@ -1,7 +1,15 @@
 // Lifecycle and frame order of components, recorded by probe components.
 #include "support/engine_fixture.hpp"
 
+#include "engine/audio/audio_engine.hpp"
+#include "engine/input/input.hpp"
+#include "engine/kit/gun_sway.hpp"
+#include "engine/kit/mini_map_marker.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/render_scene.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/schedule/invoker.hpp"
+#include "engine/ui/event_system.hpp"
 
 using namespace tf;
 using tf::test::EngineTest;
@@ -224,20 +232,39 @@ struct LateSystem : EngineSystem {
         if (p == Phase::Render) ++runs;
     }
 };
-// Adds a system from inside a phase, as a lazy system getter called from a callback does.
+// Adds a system from inside a phase, which the engine refuses: its services are made up front.
 struct AddingSystem : EngineSystem {
     void run_phase(Phase p, Engine& e) override {
-        if (p != Phase::Input || e.system<LateSystem>()) return;
-        for (int i = 0; i < 16; ++i)
-            e.add_system(std::make_unique<EngineSystem>());
-        e.add_system(std::make_unique<LateSystem>());
+        if (p == Phase::Input && !e.system<LateSystem>()) e.add_system(std::make_unique<LateSystem>());
     }
 };
 } // namespace
 
-TEST_F(LifecycleTest, SystemsAddedDuringAPhaseJoinSafely) {
-    engine->add_system(std::make_unique<AddingSystem>());
+TEST_F(LifecycleTest, SystemsAddedBeforeTheFirstFrameRunAfterTheEnginesOwn) {
+    LateSystem& late = engine->add_system(std::make_unique<LateSystem>());
     step(2);
-    ASSERT_NE(engine->system<LateSystem>(), nullptr);
-    EXPECT_EQ(engine->system<LateSystem>()->runs, 2);
+    EXPECT_EQ(late.runs, 2);
+}
+
+TEST_F(LifecycleTest, AddingASystemDuringAFrameIsABug) {
+    engine->add_system(std::make_unique<AddingSystem>());
+    {
+        test::ExpectAssert asserts;
+        test::ExpectBadData interrupted; // the engine reports the system whose phase stopped
+        step();
+        EXPECT_TRUE(asserts.any_contains("added during a frame"));
+    }
+    EXPECT_EQ(engine->system<LateSystem>(), nullptr);
+}
+
+TEST_F(LifecycleTest, EveryServiceExistsBeforeTheFirstFrame) {
+    // No look-up adds anything: each finds what the engine made.
+    EXPECT_EQ(&input(*engine), engine->system<Input>());
+    EXPECT_EQ(&screen(*engine), engine->system<Screen>());
+    EXPECT_EQ(&event_system(*engine), engine->system<EventSystem>());
+    EXPECT_EQ(&physics_system(), engine->system<PhysicsSystem>());
+    EXPECT_EQ(&audio_engine(), engine->system<AudioEngine>());
+    EXPECT_EQ(&render_scene(*engine), engine->system<RenderScene>());
+    EXPECT_EQ(&gun_sway_system(), engine->system<GunSwaySystem>());
+    EXPECT_EQ(&mini_map_registry(), engine->system<MiniMapRegistry>());
 }

@@ -133,7 +133,7 @@ TEST_F(EngineTest, ChildEndWakesItsParentInTheNextFrame) {
     };
     for (const Case& c : cases) {
         engine = nullptr;
-        engine = std::make_unique<Engine>();
+        engine = std::make_unique<Engine>(test::headless_backends());
         auto* n = GameObject::create("n").add_component<Nester>();
         RoutineId parent = n->start_coroutine(n->Parent(c.child_frames));
         step(c.child_frames + 3);

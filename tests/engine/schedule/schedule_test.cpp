@@ -94,7 +94,7 @@ TEST_F(ScheduleTest, RepeatingCallsAndPeriodsShorterThanAFrame) {
     };
     for (const Case& c : cases) {
         engine = nullptr;
-        engine = std::make_unique<Engine>();
+        engine = std::make_unique<Engine>(test::headless_backends());
         c_ = nullptr;
         dt = c.dt;
         counter().invoke_repeating("Tick", static_cast<float>(c.delay), static_cast<float>(c.period));

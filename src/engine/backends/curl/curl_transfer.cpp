@@ -12,7 +12,7 @@
 
 #include "engine/core/log.hpp"
 
-namespace tf::curl_backend {
+namespace tf {
 namespace {
 
 constexpr const char* user_agent = "Tuskfallow/1.0";
@@ -51,7 +51,7 @@ TransferOutcome failure(std::string error, long status = 0) {
 }
 
 // A transfer on the multi handle. Lives on the worker thread only.
-struct Transfer {
+struct ActiveTransfer {
     std::uint64_t id = 0;
     CURL* easy = nullptr;
     std::unique_ptr<TransferSink> sink;
@@ -63,7 +63,7 @@ struct Transfer {
 };
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& t = *static_cast<Transfer*>(user);
+    auto& t = *static_cast<ActiveTransfer*>(user);
     const std::size_t n = size * count;
     if (n > t.limit - t.received) {
         t.too_large = true;
@@ -79,7 +79,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 
 } // namespace
 
-std::optional<std::string> check_url(std::string_view url) {
+std::optional<std::string> check_curl_url(std::string_view url) {
     if (!starts_with_nocase(url, "http://") && !starts_with_nocase(url, "https://"))
         return "unsupported URL scheme (only http:// and https:// are allowed)";
     if (std::any_of(url.begin(), url.end(), [](char c) {
@@ -111,7 +111,26 @@ std::string describe_size(std::size_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
-struct TransferWorker::Core {
+namespace {
+
+class CurlTransfer final : public Transfer {
+public:
+    CurlTransfer();
+    ~CurlTransfer() override;
+    CurlTransfer(const CurlTransfer&) = delete;
+    CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+    std::optional<std::string> check_url(std::string_view url) const override { return check_curl_url(url); }
+    std::function<void()> start(std::string url, const TransferOptions& options,
+                                std::unique_ptr<TransferSink> sink) override;
+    void fail(std::unique_ptr<TransferSink> sink, std::string error) override;
+
+private:
+    struct Core;
+    std::shared_ptr<Core> core_;
+};
+
+struct CurlTransfer::Core {
     struct Job {
         std::uint64_t id = 0;
         std::string url;
@@ -132,7 +151,7 @@ struct TransferWorker::Core {
     bool stopped = false; // the thread has left its loop; nothing queued runs any more
 
     // Worker thread only.
-    std::vector<std::unique_ptr<Transfer>> active;
+    std::vector<std::unique_ptr<ActiveTransfer>> active;
 
     Core() : multi(curl_multi_init()) {}
     ~Core() {
@@ -154,16 +173,16 @@ struct TransferWorker::Core {
 
     void run();
     void begin(Job& job);
-    void end(std::vector<std::unique_ptr<Transfer>>::iterator it, TransferOutcome outcome);
-    TransferOutcome outcome_of(Transfer& t, CURLcode code);
+    void end(std::vector<std::unique_ptr<ActiveTransfer>>::iterator it, TransferOutcome outcome);
+    TransferOutcome outcome_of(ActiveTransfer& t, CURLcode code);
 };
 
-void TransferWorker::Core::begin(Job& job) {
+void CurlTransfer::Core::begin(Job& job) {
     if (job.preset_error) {
         finish_sink(*job.sink, failure(std::move(*job.preset_error)));
         return;
     }
-    auto t = std::make_unique<Transfer>();
+    auto t = std::make_unique<ActiveTransfer>();
     t->id = job.id;
     t->sink = std::move(job.sink);
     t->limit = job.options.max_body_bytes;
@@ -206,7 +225,7 @@ void TransferWorker::Core::begin(Job& job) {
     active.push_back(std::move(t));
 }
 
-TransferOutcome TransferWorker::Core::outcome_of(Transfer& t, CURLcode code) {
+TransferOutcome CurlTransfer::Core::outcome_of(ActiveTransfer& t, CURLcode code) {
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     if (t.too_large || code == CURLE_FILESIZE_EXCEEDED)
@@ -221,8 +240,9 @@ TransferOutcome TransferWorker::Core::outcome_of(Transfer& t, CURLcode code) {
     return {true, status, {}};
 }
 
-void TransferWorker::Core::end(std::vector<std::unique_ptr<Transfer>>::iterator it, TransferOutcome outcome) {
-    std::unique_ptr<Transfer> t = std::move(*it);
+void CurlTransfer::Core::end(std::vector<std::unique_ptr<ActiveTransfer>>::iterator it,
+                             TransferOutcome outcome) {
+    std::unique_ptr<ActiveTransfer> t = std::move(*it);
     active.erase(it);
     curl_multi_remove_handle(multi, t->easy);
     curl_easy_cleanup(t->easy);
@@ -230,7 +250,7 @@ void TransferWorker::Core::end(std::vector<std::unique_ptr<Transfer>>::iterator 
     finish_sink(*t->sink, std::move(outcome));
 }
 
-void TransferWorker::Core::run() {
+void CurlTransfer::Core::run() {
     for (;;) {
         std::vector<Job> jobs;
         std::vector<std::uint64_t> cancel_ids;
@@ -279,13 +299,13 @@ void TransferWorker::Core::run() {
     }
 }
 
-TransferWorker::TransferWorker() : core_(std::make_shared<Core>()) {
+CurlTransfer::CurlTransfer() : core_(std::make_shared<Core>()) {
     ensure_global_init();
     if (!core_->multi) log_error("net: curl_multi_init failed; every transfer will fail");
     core_->thread = std::thread([core = core_.get()] { core->run(); });
 }
 
-TransferWorker::~TransferWorker() {
+CurlTransfer::~CurlTransfer() {
     {
         std::lock_guard lock(core_->mutex);
         core_->stopping = true;
@@ -294,8 +314,8 @@ TransferWorker::~TransferWorker() {
     if (core_->thread.joinable()) core_->thread.join();
 }
 
-std::function<void()> TransferWorker::start(std::string url, const TransferOptions& options,
-                                            std::unique_ptr<TransferSink> sink) {
+std::function<void()> CurlTransfer::start(std::string url, const TransferOptions& options,
+                                          std::unique_ptr<TransferSink> sink) {
     std::uint64_t id = 0;
     {
         std::lock_guard lock(core_->mutex);
@@ -314,7 +334,7 @@ std::function<void()> TransferWorker::start(std::string url, const TransferOptio
     };
 }
 
-void TransferWorker::fail(std::unique_ptr<TransferSink> sink, std::string error) {
+void CurlTransfer::fail(std::unique_ptr<TransferSink> sink, std::string error) {
     {
         std::lock_guard lock(core_->mutex);
         if (!core_->stopped) core_->pending.push_back(Core::Job{0, {}, {}, std::move(sink), error});
@@ -326,4 +346,10 @@ void TransferWorker::fail(std::unique_ptr<TransferSink> sink, std::string error)
     core_->wake();
 }
 
-} // namespace tf::curl_backend
+} // namespace
+
+std::unique_ptr<Transfer> make_curl_transfer() {
+    return std::make_unique<CurlTransfer>();
+}
+
+} // namespace tf

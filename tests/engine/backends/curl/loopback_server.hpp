@@ -45,9 +45,9 @@ inline std::vector<std::uint8_t> binary_body() {
     return out;
 }
 
-/// The certificate files under tests/engine/net/tls: a test authority and a "localhost" server.
+/// The certificate files under tests/engine/backends/curl/tls: a test authority and a "localhost" server.
 struct TestCertificates {
-    static std::string dir() { return std::string(TF_SOURCE_DIR) + "/tests/engine/net/tls/"; }
+    static std::string dir() { return std::string(TF_SOURCE_DIR) + "/tests/engine/backends/curl/tls/"; }
     static std::string authority() { return dir() + "ca.pem"; }
     static std::string server_cert() { return dir() + "localhost.pem"; }
     static std::string server_key() { return dir() + "localhost.key"; }

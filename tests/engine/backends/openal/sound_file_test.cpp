@@ -15,6 +15,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_synth.hpp"
+#include "engine/backends/openal/sound_file.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace tf {

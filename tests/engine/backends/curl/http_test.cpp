@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/net/loopback_server.hpp"
+#include "engine/backends/curl/curl_transfer.hpp"
+#include "engine/backends/curl/loopback_server.hpp"
+#include "support/net_wait.hpp"
 
 namespace tf {
 namespace {
@@ -18,7 +20,7 @@ protected:
 
     std::shared_ptr<HttpRequest> fetch(const std::string& url) {
         auto request = client.get(url);
-        EXPECT_TRUE(request->wait_for_test(hang_guard)) << "request did not finish: " << url;
+        EXPECT_TRUE(test::wait_for_test(*request, hang_guard)) << "request did not finish: " << url;
         return request;
     }
     void change_options(void (*change)(TransferOptions&)) {
@@ -28,7 +30,7 @@ protected:
     }
 
     test::LoopbackServer server; // outlives the client so its connections close first
-    HttpClient client;
+    HttpClient client{make_curl_transfer()};
 };
 
 TEST_F(HttpClientTest, ReturnsTextAndBytesOfTheBody) {
@@ -184,7 +186,7 @@ TEST_F(HttpClientTest, ResultsStayEmptyUntilDoneAndCancelEndsTheRequest) {
     EXPECT_TRUE(request->error().empty());
 
     request->cancel();
-    ASSERT_TRUE(request->wait_for_test(hang_guard));
+    ASSERT_TRUE(test::wait_for_test(*request, hang_guard));
     EXPECT_FALSE(request->ok());
     EXPECT_EQ(request->error(), "cancelled");
     request->cancel(); // no effect once done
@@ -195,10 +197,10 @@ TEST_F(HttpClientTest, ResultsStayEmptyUntilDoneAndCancelEndsTheRequest) {
 TEST(HttpClientTls, VerifiesThePeerCertificateAndTheHostName) {
     test::bypass_proxies_for_loopback();
     test::LoopbackServer server(/*tls=*/true);
-    HttpClient client;
+    HttpClient client(make_curl_transfer());
 
     auto unknown_issuer = client.get(server.url("/hello", "localhost"));
-    ASSERT_TRUE(unknown_issuer->wait_for_test(hang_guard));
+    ASSERT_TRUE(test::wait_for_test(*unknown_issuer, hang_guard));
     EXPECT_FALSE(unknown_issuer->ok());
     EXPECT_FALSE(unknown_issuer->error().empty());
 
@@ -207,12 +209,12 @@ TEST(HttpClientTls, VerifiesThePeerCertificateAndTheHostName) {
     client.set_options(options);
 
     auto trusted = client.get(server.url("/hello", "localhost"));
-    ASSERT_TRUE(trusted->wait_for_test(hang_guard));
+    ASSERT_TRUE(test::wait_for_test(*trusted, hang_guard));
     EXPECT_TRUE(trusted->ok()) << trusted->error();
     EXPECT_EQ(trusted->text(), "hello, world");
 
     auto wrong_host = client.get(server.url("/hello", "127.0.0.1"));
-    ASSERT_TRUE(wrong_host->wait_for_test(hang_guard));
+    ASSERT_TRUE(test::wait_for_test(*wrong_host, hang_guard));
     EXPECT_FALSE(wrong_host->ok());
     EXPECT_FALSE(wrong_host->error().empty());
     EXPECT_EQ(server.hits("/hello"), 1); // only the trusted request got through
@@ -223,7 +225,7 @@ TEST(HttpClientLifetime, DestroyingTheClientCancelsRunningRequests) {
     test::LoopbackServer server;
     std::shared_ptr<HttpRequest> request;
     {
-        HttpClient client;
+        HttpClient client(make_curl_transfer());
         request = client.get(server.url("/slow"));
         while (server.hits("/slow") == 0)
             std::this_thread::sleep_for(1ms);
@@ -239,11 +241,11 @@ TEST(HttpClientLifetime, ManyClientsAndRequestsFinishCleanly) {
     test::LoopbackServer server;
     std::vector<std::shared_ptr<HttpRequest>> requests;
     for (int c = 0; c < 3; ++c) {
-        HttpClient client;
+        HttpClient client(make_curl_transfer());
         for (int i = 0; i < 10; ++i)
             requests.push_back(client.get(server.url("/hello")));
         for (auto& r : requests)
-            ASSERT_TRUE(r->wait_for_test(hang_guard));
+            ASSERT_TRUE(test::wait_for_test(*r, hang_guard));
     }
     for (auto& r : requests)
         EXPECT_EQ(r->text(), "hello, world");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/backends/sdl_gl/gl_renderer.hpp"
+#include "engine/backends/sdl_gl/sdl_image_codec.hpp"
 #include "engine/backends/sdl_gl/sdl_window.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
@@ -39,8 +40,16 @@ TF_REGISTER(GlGuiProbe) {}
 
 constexpr int kWidth = 320, kHeight = 180;
 
+// Screenshots are written and read back through the SDL picture codec, as in a windowed run.
+EngineBackends with_picture_codec() {
+    EngineBackends b = test::headless_backends();
+    b.image_codec = std::make_unique<SdlImageCodec>();
+    return b;
+}
+
 class GlRendererTest : public test::EngineTest {
 protected:
+    GlRendererTest() : EngineTest(with_picture_codec()) {}
     void SetUp() override {
 #if defined(__SANITIZE_ADDRESS__)
         // The GL driver keeps allocations to the end of the process; they are not ours to find.

@@ -18,8 +18,8 @@
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include "app/backends.hpp"
 #include "engine/audio/audio_synth.hpp"
-#include "engine/audio/audio_system.hpp"
 #include "engine/backends/null/null_audio_device.hpp"
 #include "engine/backends/openal/openal_audio_device.hpp"
 
@@ -228,7 +228,7 @@ void expect_working(AudioDevice& device) {
 
 TEST(AudioSystem, HeadlessGetsTheNullDevice) {
     LogCapture log;
-    std::unique_ptr<AudioDevice> device = open_audio_device(true);
+    std::unique_ptr<AudioDevice> device = app::open_audio_device(true);
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(device->is_null());
     EXPECT_TRUE(log.warnings().empty());
@@ -237,7 +237,7 @@ TEST(AudioSystem, HeadlessGetsTheNullDevice) {
 TEST(AudioSystem, WithoutAnOutputFallsBackToTheNullDeviceWithOneWarning) {
     LogCapture log;
     std::unique_ptr<AudioDevice> device =
-        open_audio_device(false, [] { return std::unique_ptr<AudioDevice>(); });
+        app::open_audio_device(false, [] { return std::unique_ptr<AudioDevice>(); });
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(device->is_null());
     EXPECT_EQ(log.warnings().size(), 1u);
@@ -245,7 +245,7 @@ TEST(AudioSystem, WithoutAnOutputFallsBackToTheNullDeviceWithOneWarning) {
 }
 
 TEST(AudioSystem, NonHeadlessAlwaysGivesAWorkingDevice) {
-    std::unique_ptr<AudioDevice> device = open_audio_device(false);
+    std::unique_ptr<AudioDevice> device = app::open_audio_device(false);
     ASSERT_NE(device, nullptr);
     expect_working(*device);
 }

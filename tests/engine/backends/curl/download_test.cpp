@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/net/loopback_server.hpp"
+#include "engine/backends/curl/curl_transfer.hpp"
+#include "engine/backends/curl/loopback_server.hpp"
 
 namespace tf {
 namespace {
@@ -90,7 +91,7 @@ protected:
 
     test::LoopbackServer server;
     fs::path folder;
-    Downloader downloader;
+    Downloader downloader{make_curl_transfer()};
 };
 
 TEST_F(DownloaderTest, WritesTheBodyToDestOnAWorkerThread) {
@@ -176,7 +177,7 @@ TEST_F(DownloaderTest, MissingFolderFailsWithoutCreatingIt) {
 TEST_F(DownloaderTest, DestroyingTheDownloaderCancelsAndCleansUp) {
     Completion done;
     {
-        Downloader short_lived;
+        Downloader short_lived(make_curl_transfer());
         short_lived.download(server.url("/slow"), folder / "epsilon.jpg", done.callback());
         while (server.hits("/slow") == 0)
             std::this_thread::sleep_for(1ms);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/sdl_gl/sdl_image_codec.hpp"
 #include "engine/render/texture.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -46,12 +47,13 @@ protected:
         return path;
     }
 
+    SdlImageCodec codec;
     std::filesystem::path dir;
 };
 
 TEST_F(TextureTest, DecodesAPngFromMemoryBottomRowFirst) {
     std::vector<std::uint8_t> bytes = read(write_png_with_sdl());
-    auto tex = decode_texture(bytes, "small");
+    auto tex = decode_texture(codec, bytes, "small");
     ASSERT_TRUE(tex);
     EXPECT_EQ(tex->width(), 3);
     EXPECT_EQ(tex->height(), 2);
@@ -73,8 +75,8 @@ TEST_F(TextureTest, EncodedPngLoadsBackTheSamePixels) {
         for (int x = 0; x < 4; ++x)
             t.set_pixel(x, y, Color::from_rgba32(std::uint8_t(x * 60), std::uint8_t(y * 100), 7, 255));
     auto path = dir / "shot.png";
-    ASSERT_TRUE(t.encode_png(path));
-    auto back = load_texture(path);
+    ASSERT_TRUE(t.encode_png(codec, path));
+    auto back = load_texture(codec, path);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->name, "shot");
     EXPECT_EQ(back->pixels(), t.pixels());
@@ -86,7 +88,7 @@ TEST_F(TextureTest, DecodesAJpeg) {
     auto path = dir / "solid.jpg";
     ASSERT_EQ(IMG_SaveJPG(s, path.string().c_str(), 95), 0) << SDL_GetError();
     SDL_FreeSurface(s);
-    auto tex = load_texture(path);
+    auto tex = load_texture(codec, path);
     ASSERT_TRUE(tex);
     EXPECT_EQ(tex->width(), 16);
     EXPECT_EQ(tex->height(), 8);
@@ -134,14 +136,14 @@ TEST_F(TextureTest, BadPicturesAreReportedAndGiveNothing) {
     };
     for (const Case& k : cases) {
         tf::test::ExpectBadData bad;
-        EXPECT_EQ(decode_texture(k.bytes, k.what), nullptr) << k.what;
+        EXPECT_EQ(decode_texture(codec, k.bytes, k.what), nullptr) << k.what;
         EXPECT_TRUE(bad.any_contains(k.report)) << k.what << ": " << ::testing::PrintToString(bad.reports());
     }
 }
 
 TEST_F(TextureTest, MissingFileIsReported) {
     tf::test::ExpectBadData bad;
-    EXPECT_EQ(load_texture(dir / "nothing_here.png"), nullptr);
+    EXPECT_EQ(load_texture(codec, dir / "nothing_here.png"), nullptr);
     EXPECT_EQ(bad.reports().size(), 1u);
 }
 

@@ -1,0 +1,20 @@
+# Fails when a source outside src/engine/backends and src/app includes a backend header or a
+# library that only backends may use. Run by CTest as "source_layers" with -DTF_ROOT=<source dir>.
+set(forbidden_pattern
+  "#include[ \t]*[<\"](engine/backends/|SDL|AL/|sndfile|bt[A-Z]|Bullet|curl/|sqlite3|epoxy/|fontconfig/)")
+file(GLOB_RECURSE sources ${TF_ROOT}/src/*.cpp ${TF_ROOT}/src/*.hpp)
+set(bad "")
+foreach(f ${sources})
+  file(RELATIVE_PATH rel ${TF_ROOT} ${f})
+  if(rel MATCHES "^src/engine/backends/" OR rel MATCHES "^src/app/")
+    continue()
+  endif()
+  file(STRINGS ${f} lines REGEX "${forbidden_pattern}")
+  foreach(line ${lines})
+    list(APPEND bad "${rel}: ${line}")
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " text)
+  message(FATAL_ERROR "backend headers outside the backends and the app:\n  ${text}")
+endif()
