@@ -1,7 +1,7 @@
 #include "engine/ui/event_system.hpp"
 
 #include <algorithm>
-#include <unordered_map>
+#include <limits>
 
 #include "engine/input/input.hpp"
 #include "engine/scene/game_object.hpp"
@@ -42,17 +42,26 @@ GameObject* find_pointer_handler(GameObject* from, PointerEventKind kind) {
 
 // ---- canvases and the draw list -----------------------------------------------------------------
 
+void mark_ui_changed(const Component& c) {
+    if (EventSystem* es = c.game_object().engine().system<EventSystem>()) es->mark_ui_changed();
+}
+
 void EventSystem::add_canvas(Canvas& canvas) {
+    dirty_ = true;
     std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
     for (const auto& r : canvases_)
         if (r.get() == &canvas) return;
     canvases_.emplace_back(&canvas);
-    cache_valid_ = false;
 }
 
 void EventSystem::remove_canvas(Canvas& canvas) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return !r || r.get() == &canvas; });
-    cache_valid_ = false;
+    dirty_ = true;
+}
+
+void EventSystem::on_object_destroyed(GameObject&) {
+    // The records may point into it.
+    dirty_ = true;
 }
 
 namespace {
@@ -63,89 +72,257 @@ struct GroupState {
     bool interactable = true;
 };
 
-void visit(Transform& t, const UiFrame& frame, int sort, GroupState groups, bool is_root,
-           std::vector<UiDrawItem>& out) {
-    // One pass over the components, comparing class information rather than casting: this walk
-    // runs for every element at least once a frame.
-    static const ClassInfo& canvas_info = Canvas::static_class_info();
-    static const ClassInfo& group_info = CanvasGroup::static_class_info();
-    static const ClassInfo& graphic_info = Graphic::static_class_info();
-    GameObject& go = t.game_object();
+float flag(bool b) {
+    return b ? 1.0f : 0.0f;
+}
+
+std::array<float, 8> settings_of(const Canvas& c) {
+    return {flag(c.enabled()),
+            flag(c.override_sorting),
+            static_cast<float>(c.sort_order),
+            static_cast<float>(c.scale_mode),
+            c.reference_resolution.x,
+            c.reference_resolution.y,
+            c.match_width_or_height,
+            c.constant_scale_factor};
+}
+
+std::array<float, 8> settings_of(const CanvasGroup& g) {
+    return {flag(g.enabled()), g.alpha, flag(g.interactable), flag(g.blocks_raycasts),
+            flag(g.ignore_parent_groups)};
+}
+
+std::array<Vector2, 4> settings_of(const RectTransform& r) {
+    return {r.anchor_min, r.anchor_max, r.pivot, r.size_delta};
+}
+
+const ClassInfo& canvas_info() {
+    static const ClassInfo& info = Canvas::static_class_info();
+    return info;
+}
+
+/// The watched component's settings now (a Canvas or a CanvasGroup).
+std::array<float, 8> current_settings(const Component& c) {
+    if (&c.class_info() == &canvas_info()) return settings_of(static_cast<const Canvas&>(c));
+    return settings_of(static_cast<const CanvasGroup&>(c));
+}
+
+/// Sibling indices from below the hierarchy root down to `t`, appended to `out`.
+void append_sibling_path(const Transform& t, std::vector<int>& out) {
     const size_t first = out.size();
-    bool have_rect = false;
-    Rect screen;
-    for (const auto& comp : go.components()) {
-        const ClassInfo& info = comp->class_info();
-        if (info.is_a(graphic_info)) {
-            if (!comp->is_active_and_enabled()) continue;
-            if (!have_rect) {
-                screen = frame.screen_rect();
-                have_rect = true;
-            }
-            out.push_back({static_cast<Graphic*>(comp.get()), screen, sort, 0, true, true});
-        } else if (info.is_a(group_info)) {
-            auto* g = static_cast<CanvasGroup*>(comp.get());
-            if (!g->enabled()) continue;
-            if (g->ignore_parent_groups) groups = {};
-            groups.alpha *= g->alpha;
-            groups.blocks = groups.blocks && g->blocks_raycasts;
-            groups.interactable = groups.interactable && g->interactable;
-        } else if (!is_root && info.is_a(canvas_info)) {
-            auto* c = static_cast<Canvas*>(comp.get());
-            if (!c->enabled()) {
-                out.resize(first);
-                return;
-            }
-            if (c->override_sorting) sort = c->sort_order;
-        }
-    }
-    // Groups and a nested canvas apply to every graphic of the object, whatever the order of its
-    // components.
-    for (size_t i = first; i < out.size(); ++i) {
-        out[i].sort_order = sort;
-        out[i].alpha = groups.alpha;
-        out[i].blocks_raycasts = groups.blocks;
-        out[i].interactable = groups.interactable;
-    }
-    for (Transform* child : t.children())
-        if (child->game_object().active_in_hierarchy())
-            visit(*child, UiLayout::child_frame(frame, *child), sort, groups, false, out);
+    for (const Transform* n = &t; n->parent(); n = n->parent())
+        out.push_back(n->sibling_index());
+    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+}
+
+const Transform& top_of(const Transform& t) {
+    const Transform* n = &t;
+    while (n->parent())
+        n = n->parent();
+    return *n;
 }
 
 } // namespace
 
-std::vector<UiDrawItem> EventSystem::draw_list() const {
-    struct Root {
-        Canvas* canvas;
-        std::vector<int> key; // hierarchy position: root index, then sibling indices
-    };
-    std::vector<Root> roots;
-    for (const auto& r : canvases_) {
-        Canvas* c = r.get();
-        if (c && c->is_active_and_enabled() && c->is_root()) roots.push_back({c, {}});
-    }
-    if (roots.size() > 1) {
-        std::unordered_map<const GameObject*, int> root_index;
-        int i = 0;
-        for (GameObject* go : roots.front().canvas->game_object().engine().objects())
-            if (!go->transform().parent()) root_index[go] = i++;
-        for (Root& r : roots) {
-            for (Transform* n = &r.canvas->transform(); n; n = n->parent())
-                r.key.push_back(n->parent() ? n->sibling_index() : root_index[&n->game_object()]);
-            std::reverse(r.key.begin(), r.key.end());
+/// Walks a root canvas's tree into the kept list, recording what it read.
+struct EventSystem::Builder {
+    const EventSystem& es;
+
+    void visit(Transform& t, const UiFrame& frame, int sort, GroupState groups, bool is_root) {
+        // One pass over the components, comparing class information rather than casting: this walk
+        // runs for every element whenever the UI changed.
+        static const ClassInfo& group_info = CanvasGroup::static_class_info();
+        static const ClassInfo& graphic_info = Graphic::static_class_info();
+        static const ClassInfo& rect_info = RectTransform::static_class_info();
+        GameObject& go = t.game_object();
+        std::vector<UiDrawItem>& out = es.list_;
+        const size_t node_at = es.nodes_.size();
+        NodeRecord node;
+        node.transform = &t;
+        node.version = t.version();
+        node.child_count = static_cast<uint32_t>(t.children().size());
+        node.component_count = static_cast<uint32_t>(go.components().size());
+        node.watch_begin = static_cast<uint32_t>(es.watches_.size());
+        es.nodes_.push_back(node);
+        auto finish = [&](bool walked) {
+            NodeRecord& n = es.nodes_[node_at];
+            n.rect = node.rect;
+            n.rect_settings = node.rect_settings;
+            n.walked_children = walked;
+            n.watch_end = static_cast<uint32_t>(es.watches_.size());
+        };
+
+        const size_t first = out.size();
+        bool have_rect = false;
+        Rect screen;
+        for (const auto& comp : go.components()) {
+            const ClassInfo& info = comp->class_info();
+            if (info.is_a(graphic_info)) {
+                if (!comp->is_active_and_enabled()) continue;
+                if (!have_rect) {
+                    screen = frame.screen_rect();
+                    have_rect = true;
+                }
+                out.push_back({static_cast<Graphic*>(comp.get()), screen, sort, 0, true, true});
+            } else if (&info == &rect_info) {
+                node.rect = static_cast<const RectTransform*>(comp.get());
+                node.rect_settings = settings_of(*node.rect);
+            } else if (info.is_a(group_info)) {
+                auto* g = static_cast<CanvasGroup*>(comp.get());
+                es.watches_.push_back({g, settings_of(*g)});
+                if (!g->enabled()) continue;
+                if (g->ignore_parent_groups) groups = {};
+                groups.alpha *= g->alpha;
+                groups.blocks = groups.blocks && g->blocks_raycasts;
+                groups.interactable = groups.interactable && g->interactable;
+            } else if (!is_root && info.is_a(canvas_info())) {
+                auto* c = static_cast<Canvas*>(comp.get());
+                es.watches_.push_back({c, settings_of(*c)});
+                if (!c->enabled()) {
+                    out.resize(first);
+                    finish(false);
+                    return;
+                }
+                if (c->override_sorting) sort = c->sort_order;
+            }
         }
-        std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
-            if (a.canvas->sort_order != b.canvas->sort_order)
-                return a.canvas->sort_order < b.canvas->sort_order;
-            return a.key < b.key;
-        });
+        finish(true);
+        // Groups and a nested canvas apply to every graphic of the object, whatever the order of its
+        // components.
+        for (size_t i = first; i < out.size(); ++i) {
+            out[i].sort_order = sort;
+            out[i].alpha = groups.alpha;
+            out[i].blocks_raycasts = groups.blocks;
+            out[i].interactable = groups.interactable;
+        }
+        for (Transform* child : t.children())
+            if (child->game_object().active_in_hierarchy())
+                visit(*child, UiLayout::child_frame(frame, *child), sort, groups, false);
     }
-    std::vector<UiDrawItem> out;
-    for (const Root& r : roots)
-        visit(r.canvas->transform(), UiLayout::canvas_frame(*r.canvas), r.canvas->sort_order, {}, true, out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const UiDrawItem& a, const UiDrawItem& b) { return a.sort_order < b.sort_order; });
-    return out;
+};
+
+const std::vector<UiDrawItem>& EventSystem::draw_list() const {
+    if (!list_is_current()) rebuild();
+    return list_;
+}
+
+bool EventSystem::list_is_current() const {
+    if (dirty_ || canvas_versions_.size() != canvases_.size()) return false;
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        const Canvas* c = canvases_[i].get();
+        if ((c ? c->transform().version() : 0) != canvas_versions_[i]) return false;
+    }
+    if (roots_.empty()) return true;
+    const Input& in = input(roots_.front().canvas->game_object().engine());
+    if (in.screen_width() != screen_width_ || in.screen_height() != screen_height_) return false;
+    for (const RootRecord& r : roots_) {
+        if (WatchRecord{r.canvas, settings_of(*r.canvas)} != r.settings) return false;
+        key_scratch_.clear();
+        append_sibling_path(r.canvas->transform(), key_scratch_);
+        if (!std::equal(key_scratch_.begin(), key_scratch_.end(), keys_.begin() + r.key_begin,
+                        keys_.begin() + r.key_end))
+            return false;
+    }
+    size_t node = 0;
+    for (const RootRecord& r : roots_)
+        if (!subtree_is_current(r.canvas->transform(), node)) return false;
+    return node == nodes_.size();
+}
+
+bool EventSystem::subtree_is_current(const Transform& t, size_t& node) const {
+    if (node >= nodes_.size()) return false;
+    const NodeRecord& n = nodes_[node++];
+    if (n.transform != &t || n.version != t.version() || n.child_count != t.children().size() ||
+        n.component_count != t.game_object().components().size())
+        return false;
+    if (n.rect && settings_of(*n.rect) != n.rect_settings) return false;
+    for (uint32_t w = n.watch_begin; w < n.watch_end; ++w)
+        if (current_settings(*watches_[w].component) != watches_[w].settings) return false;
+    if (!n.walked_children) return true;
+    for (const Transform* child : t.children())
+        if (child->game_object().active_in_hierarchy() && !subtree_is_current(*child, node)) return false;
+    return true;
+}
+
+void EventSystem::rebuild() const {
+    dirty_ = false;
+    list_.clear();
+    nodes_.clear();
+    watches_.clear();
+    keys_.clear();
+    std::swap(roots_, previous_roots_);
+    roots_.clear();
+    canvas_versions_.clear();
+    for (const auto& ref : canvases_) {
+        Canvas* c = ref.get();
+        canvas_versions_.push_back(c ? c->transform().version() : 0);
+        if (!c || !c->is_active_and_enabled() || !c->is_root()) continue;
+        RootRecord r;
+        r.canvas = c;
+        r.version = c->transform().version();
+        r.settings = {c, settings_of(*c)};
+        r.key_begin = static_cast<uint32_t>(keys_.size());
+        append_sibling_path(c->transform(), keys_);
+        r.key_end = static_cast<uint32_t>(keys_.size());
+        roots_.push_back(r);
+    }
+    if (roots_.empty()) return;
+    order_roots();
+    const Input& in = input(roots_.front().canvas->game_object().engine());
+    screen_width_ = in.screen_width();
+    screen_height_ = in.screen_height();
+
+    Builder builder{*this};
+    for (const RootRecord& r : roots_)
+        builder.visit(r.canvas->transform(), UiLayout::canvas_frame(*r.canvas), r.canvas->sort_order, {},
+                      true);
+
+    // Stable by sort order: nested canvases that override sorting move their graphics there.
+    auto by_sort = [](const UiDrawItem& a, const UiDrawItem& b) { return a.sort_order < b.sort_order; };
+    if (std::is_sorted(list_.begin(), list_.end(), by_sort)) return;
+    std::vector<int>& orders = key_scratch_;
+    orders.clear();
+    for (const UiDrawItem& item : list_)
+        orders.push_back(item.sort_order);
+    std::sort(orders.begin(), orders.end());
+    orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
+    sort_scratch_.clear();
+    for (int order : orders)
+        for (const UiDrawItem& item : list_)
+            if (item.sort_order == order) sort_scratch_.push_back(item);
+    std::swap(list_, sort_scratch_);
+}
+
+void EventSystem::order_roots() const {
+    if (roots_.size() < 2) return;
+    // Root objects keep their creation order, so places found before stay valid while every root
+    // canvas is where it was (same transform version).
+    bool known = true;
+    for (RootRecord& r : roots_) {
+        auto it = std::find_if(previous_roots_.begin(), previous_roots_.end(), [&](const RootRecord& p) {
+            return p.canvas == r.canvas && p.version == r.version;
+        });
+        if (it == previous_roots_.end()) {
+            known = false;
+            break;
+        }
+        r.top_index = it->top_index;
+    }
+    if (!known) {
+        int index = 0;
+        for (GameObject* go : roots_.front().canvas->game_object().engine().objects()) {
+            if (go->transform().parent()) continue;
+            for (RootRecord& r : roots_)
+                if (&top_of(r.canvas->transform()) == &go->transform()) r.top_index = index;
+            ++index;
+        }
+    }
+    std::sort(roots_.begin(), roots_.end(), [this](const RootRecord& a, const RootRecord& b) {
+        if (a.canvas->sort_order != b.canvas->sort_order) return a.canvas->sort_order < b.canvas->sort_order;
+        if (a.top_index != b.top_index) return a.top_index < b.top_index;
+        return std::lexicographical_compare(keys_.begin() + a.key_begin, keys_.begin() + a.key_end,
+                                            keys_.begin() + b.key_begin, keys_.begin() + b.key_end);
+    });
 }
 
 namespace {
@@ -159,14 +336,6 @@ GameObject* topmost_at(const std::vector<UiDrawItem>& items, Vector2 p) {
 
 GameObject* EventSystem::raycast(Vector2 screen_point) const {
     return topmost_at(draw_list(), screen_point);
-}
-
-GameObject* EventSystem::raycast_cached(Vector2 point) {
-    if (!cache_valid_) {
-        cache_ = draw_list();
-        cache_valid_ = true;
-    }
-    return topmost_at(cache_, point);
 }
 
 bool EventSystem::is_pointer_over_game_object(int finger_id) const {
@@ -193,12 +362,12 @@ void EventSystem::run_phase(Phase phase, Engine& engine) {
     if (phase != Phase::Input || !enabled_) return;
     Input* in = engine.system<Input>();
     if (!in) return;
-    cache_valid_ = false;
     for (auto& p : pointers_)
         p.seen = false;
 
-    const std::vector<Touch> touches = in->touches();
-    for (const Touch& t : touches) {
+    // By index, one touch copied at a time: handlers run in between.
+    for (size_t i = 0; i < in->touches().size(); ++i) {
+        const Touch t = in->touches()[i];
         Pointer& p = pointer(t.finger_id);
         p.seen = true;
         bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -223,7 +392,7 @@ void EventSystem::route(Pointer& p, Vector2 position, bool down, bool up, bool c
     d.position = position;
     d.press_position = p.press_position;
     d.delta = down ? Vector2{} : position - p.last_position;
-    GameObject* hit = raycast_cached(position);
+    GameObject* hit = raycast(position);
     d.hit = hit;
 
     if (!is_touch || down || p.pressed) set_hover(p, find_pointer_handler(hit, PointerEventKind::Enter), d);
@@ -242,7 +411,7 @@ void EventSystem::route(Pointer& p, Vector2 position, bool down, bool up, bool c
     if (up && p.pressed) {
         GameObject* pressed = p.press.get();
         send(pressed, PointerEventKind::Up, d);
-        GameObject* under = find_pointer_handler(raycast_cached(position), PointerEventKind::Click);
+        GameObject* under = find_pointer_handler(raycast(position), PointerEventKind::Click);
         if (!canceled && pressed && pressed == under) send(pressed, PointerEventKind::Click, d);
         p.pressed = false;
         p.press = nullptr;
@@ -262,14 +431,12 @@ void EventSystem::set_hover(Pointer& p, GameObject* target, const PointerEventDa
 
 void EventSystem::send(GameObject* target, PointerEventKind kind, const PointerEventData& d) {
     if (!target) return;
-    cache_valid_ = false; // a handler may change what is on screen
-    std::vector<Ref<Component>> comps;
-    comps.reserve(target->components().size());
-    for (const auto& c : target->components())
-        comps.emplace_back(c.get());
-    for (const auto& r : comps) {
-        Component* c = r.get();
-        if (!c || !c->is_active_and_enabled()) continue;
+    // By index over the components there now: a handler may add more (they are not freed before the
+    // end of the frame), and the kept draw list notices whatever a handler changes on screen.
+    const size_t count = target->components().size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = target->components()[i].get();
+        if (!c->alive() || !c->is_active_and_enabled()) continue;
         auto* h = dynamic_cast<PointerHandler*>(c);
         if (!h || !h->handles(kind)) continue;
         target->engine().guarded("pointer event", c, [&] { h->on_pointer_event(kind, d); });

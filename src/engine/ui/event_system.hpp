@@ -17,18 +17,27 @@
 //   draw_list()         every live graphic in drawing order, with its screen rectangle, sort order and
 //                       the CanvasGroup settings above it (the renderer draws from this)
 //   raycast(point)      the object of the topmost raycast target at a screen point, or nullptr
+//   kept list           the draw list is kept between frames and built again only when the UI has
+//                       changed: the UI components mark it (mark_ui_changed) when they come, go, are
+//                       enabled or disabled, and every read compares what the list was built from
+//                       (each object's transform version, children, components and rectangle
+//                       settings, the canvas and group settings, the screen size) so that plain
+//                       field writes, moves and re-sorting show at once too
 //   is_pointer_over_game_object(finger)  the mouse (-1) or that finger is over a raycast target
 //   script helpers      find_control_by_operation("Class.Op" or "Class.Op(ARG)"), explain_click_blocker,
 //                       center_of: what the automation script's click / press / release use
 //
 // Handlers run inside routing; later events of the same frame see what they changed.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/rect.hpp"
+#include "engine/input/input.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/ui/pointer_event.hpp"
 
@@ -37,6 +46,8 @@ namespace tf {
 class Canvas;
 class Component;
 class Graphic;
+class RectTransform;
+class Transform;
 
 struct UiDrawItem {
     Graphic* graphic = nullptr;
@@ -67,7 +78,11 @@ public:
     void add_canvas(Canvas& canvas);
     void remove_canvas(Canvas& canvas);
 
-    std::vector<UiDrawItem> draw_list() const;
+    /// The kept list, brought up to date first.
+    const std::vector<UiDrawItem>& draw_list() const;
+    /// Something the draw list is built from changed: the next read builds it again.
+    void mark_ui_changed() { dirty_ = true; }
+    void on_object_destroyed(GameObject& go) override;
     GameObject* raycast(Vector2 screen_point) const;
     bool is_pointer_over_game_object(int finger_id = -1) const;
 
@@ -98,14 +113,56 @@ private:
     void route(Pointer& p, Vector2 position, bool down, bool up, bool canceled, bool is_touch);
     void set_hover(Pointer& p, GameObject* target, const PointerEventData& d);
     void send(GameObject* target, PointerEventKind kind, const PointerEventData& d);
-    GameObject* raycast_cached(Vector2 point);
+
+    // What the kept list was built from, compared on every read.
+    struct NodeRecord {
+        const Transform* transform = nullptr;
+        uint64_t version = 0;
+        uint32_t child_count = 0;
+        uint32_t component_count = 0;
+        bool walked_children = true; ///< false below a disabled nested canvas
+        const RectTransform* rect = nullptr;
+        std::array<Vector2, 4> rect_settings{}; ///< anchors, pivot, size_delta
+        uint32_t watch_begin = 0, watch_end = 0;
+    };
+    /// The settings of a Canvas or CanvasGroup that the list read.
+    struct WatchRecord {
+        const Component* component = nullptr;
+        std::array<float, 8> settings{};
+        bool operator==(const WatchRecord&) const = default;
+    };
+    struct RootRecord {
+        Canvas* canvas = nullptr;
+        uint64_t version = 0;
+        WatchRecord settings;
+        int top_index = 0;                   ///< place of its topmost ancestor among the root objects
+        uint32_t key_begin = 0, key_end = 0; ///< sibling indices from below the top down to it
+    };
+    struct Builder;
+
+    bool list_is_current() const;
+    bool subtree_is_current(const Transform& t, size_t& node) const;
+    void rebuild() const;
+    void order_roots() const;
 
     bool enabled_ = true;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Pointer> pointers_;
-    std::vector<UiDrawItem> cache_;
-    bool cache_valid_ = false;
+    std::vector<Touch> touches_;
+
+    mutable bool dirty_ = true;
+    mutable std::vector<UiDrawItem> list_;
+    mutable std::vector<UiDrawItem> sort_scratch_;
+    mutable std::vector<NodeRecord> nodes_;
+    mutable std::vector<WatchRecord> watches_;
+    mutable std::vector<RootRecord> roots_, previous_roots_;
+    mutable std::vector<int> keys_, key_scratch_;
+    mutable std::vector<uint64_t> canvas_versions_; ///< of every registered canvas, in order
+    mutable int screen_width_ = -1, screen_height_ = -1;
 };
+
+/// Marks the draw list of the component's engine as changed (the UI components call this).
+void mark_ui_changed(const Component& c);
 
 /// The running engine's event system, added (after Input) on first use.
 EventSystem& event_system();

@@ -462,7 +462,7 @@ struct GlRenderer::State {
     void draw_canvases() {
         const EventSystem* es = engine.system<EventSystem>();
         if (!es || !ui_program.valid()) return;
-        std::vector<UiDrawItem> items = es->draw_list();
+        const std::vector<UiDrawItem>& items = es->draw_list();
         if (items.empty()) return;
         begin_ui();
         for (const UiDrawItem& item : items) {
