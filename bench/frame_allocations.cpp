@@ -29,6 +29,11 @@
 
 // ---- counting allocator -------------------------------------------------------------------------
 
+// The replacements pair malloc with free themselves.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace {
 thread_local bool t_counting = false;
 thread_local long long t_allocations = 0;

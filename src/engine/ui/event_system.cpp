@@ -1,7 +1,7 @@
 #include "engine/ui/event_system.hpp"
 
 #include <algorithm>
-#include <limits>
+#include <cstring>
 
 #include "engine/input/input.hpp"
 #include "engine/scene/game_object.hpp"
@@ -92,8 +92,14 @@ std::array<float, 8> settings_of(const CanvasGroup& g) {
             flag(g.ignore_parent_groups)};
 }
 
-std::array<Vector2, 4> settings_of(const RectTransform& r) {
-    return {r.anchor_min, r.anchor_max, r.pivot, r.size_delta};
+std::array<float, 8> settings_of(const RectTransform& r) {
+    return {r.anchor_min.x, r.anchor_min.y, r.anchor_max.x, r.anchor_max.y,
+            r.pivot.x,      r.pivot.y,      r.size_delta.x, r.size_delta.y};
+}
+
+/// Bit for bit: any write that changes a value counts (a vector's == is approximate).
+bool same(const std::array<float, 8>& a, const std::array<float, 8>& b) {
+    return std::memcmp(a.data(), b.data(), sizeof a) == 0;
 }
 
 const ClassInfo& canvas_info() {
@@ -216,7 +222,7 @@ bool EventSystem::list_is_current() const {
     const Input& in = input(roots_.front().canvas->game_object().engine());
     if (in.screen_width() != screen_width_ || in.screen_height() != screen_height_) return false;
     for (const RootRecord& r : roots_) {
-        if (WatchRecord{r.canvas, settings_of(*r.canvas)} != r.settings) return false;
+        if (!same(settings_of(*r.canvas), r.settings.settings)) return false;
         key_scratch_.clear();
         append_sibling_path(r.canvas->transform(), key_scratch_);
         if (!std::equal(key_scratch_.begin(), key_scratch_.end(), keys_.begin() + r.key_begin,
@@ -235,9 +241,9 @@ bool EventSystem::subtree_is_current(const Transform& t, size_t& node) const {
     if (n.transform != &t || n.version != t.version() || n.child_count != t.children().size() ||
         n.component_count != t.game_object().components().size())
         return false;
-    if (n.rect && settings_of(*n.rect) != n.rect_settings) return false;
+    if (n.rect && !same(settings_of(*n.rect), n.rect_settings)) return false;
     for (uint32_t w = n.watch_begin; w < n.watch_end; ++w)
-        if (current_settings(*watches_[w].component) != watches_[w].settings) return false;
+        if (!same(current_settings(*watches_[w].component), watches_[w].settings)) return false;
     if (!n.walked_children) return true;
     for (const Transform* child : t.children())
         if (child->game_object().active_in_hierarchy() && !subtree_is_current(*child, node)) return false;

@@ -122,14 +122,13 @@ private:
         uint32_t component_count = 0;
         bool walked_children = true; ///< false below a disabled nested canvas
         const RectTransform* rect = nullptr;
-        std::array<Vector2, 4> rect_settings{}; ///< anchors, pivot, size_delta
+        std::array<float, 8> rect_settings{}; ///< anchors, pivot, size_delta
         uint32_t watch_begin = 0, watch_end = 0;
     };
     /// The settings of a Canvas or CanvasGroup that the list read.
     struct WatchRecord {
         const Component* component = nullptr;
         std::array<float, 8> settings{};
-        bool operator==(const WatchRecord&) const = default;
     };
     struct RootRecord {
         Canvas* canvas = nullptr;
