@@ -15,48 +15,31 @@
 //                       release to the pressed object, and Click when the release is over that
 //                       same object (not for a canceled touch).
 //   draw_list()         every live graphic in drawing order, with its screen rectangle, sort order and
-//                       the CanvasGroup settings above it (the renderer draws from this)
-//   raycast(point)      the object of the topmost raycast target at a screen point, or nullptr
-//   kept list           the draw list is kept between frames and built again only when the UI has
-//                       changed: the UI components mark it (mark_ui_changed) when they come, go, are
-//                       enabled or disabled, and every read compares what the list was built from
-//                       (each object's transform version, children, components and rectangle
-//                       settings, the canvas and group settings, the screen size) so that plain
-//                       field writes, moves and re-sorting show at once too
+//                       the CanvasGroup settings above it (the renderer draws from this); kept
+//                       between frames, built again only when the UI changed (ui_draw_list.hpp)
+//   raycast(point)      the object of the topmost raycast target at a screen point, or nullptr (from
+//                       the kept list, as routing and is_pointer_over_game_object)
 //   is_pointer_over_game_object(finger)  the mouse (-1) or that finger is over a raycast target
 //   script helpers      find_control_by_operation("Class.Op" or "Class.Op(ARG)"), explain_click_blocker,
 //                       center_of: what the automation script's click / press / release use
 //
 // Handlers run inside routing; later events of the same frame see what they changed.
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/rect.hpp"
-#include "engine/input/input.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/ui/pointer_event.hpp"
+#include "engine/ui/ui_draw_list.hpp"
 
 namespace tf {
 
 class Canvas;
 class Component;
 class Graphic;
-class RectTransform;
-class Transform;
-
-struct UiDrawItem {
-    Graphic* graphic = nullptr;
-    Rect screen_rect{};
-    int sort_order = 0;
-    float alpha = 1;             ///< product of the CanvasGroup alphas above it
-    bool blocks_raycasts = true; ///< every CanvasGroup above lets it catch the pointer
-    bool interactable = true;    ///< every CanvasGroup above allows interaction
-};
 
 /// "Class.Operation" or "Class.Operation(ARG)" taken apart.
 struct OperationRef {
@@ -70,6 +53,7 @@ std::optional<OperationRef> parse_operation_ref(std::string_view text);
 class EventSystem : public EngineSystem {
 public:
     void run_phase(Phase phase, Engine& engine) override;
+    void on_object_destroyed(GameObject& go) override;
 
     /// While disabled no pointer events are routed (queries still answer).
     bool enabled() const { return enabled_; }
@@ -81,8 +65,7 @@ public:
     /// The kept list, brought up to date first.
     const std::vector<UiDrawItem>& draw_list() const;
     /// Something the draw list is built from changed: the next read builds it again.
-    void mark_ui_changed() { dirty_ = true; }
-    void on_object_destroyed(GameObject& go) override;
+    void mark_ui_changed() { list_.mark_changed(); }
     GameObject* raycast(Vector2 screen_point) const;
     bool is_pointer_over_game_object(int finger_id = -1) const;
 
@@ -114,50 +97,11 @@ private:
     void set_hover(Pointer& p, GameObject* target, const PointerEventData& d);
     void send(GameObject* target, PointerEventKind kind, const PointerEventData& d);
 
-    // What the kept list was built from, compared on every read.
-    struct NodeRecord {
-        const Transform* transform = nullptr;
-        uint64_t version = 0;
-        uint32_t child_count = 0;
-        uint32_t component_count = 0;
-        bool walked_children = true; ///< false below a disabled nested canvas
-        const RectTransform* rect = nullptr;
-        std::array<float, 8> rect_settings{}; ///< anchors, pivot, size_delta
-        uint32_t watch_begin = 0, watch_end = 0;
-    };
-    /// The settings of a Canvas or CanvasGroup that the list read.
-    struct WatchRecord {
-        const Component* component = nullptr;
-        std::array<float, 8> settings{};
-    };
-    struct RootRecord {
-        Canvas* canvas = nullptr;
-        uint64_t version = 0;
-        WatchRecord settings;
-        int top_index = 0;                   ///< place of its topmost ancestor among the root objects
-        uint32_t key_begin = 0, key_end = 0; ///< sibling indices from below the top down to it
-    };
-    struct Builder;
-
-    bool list_is_current() const;
-    bool subtree_is_current(const Transform& t, size_t& node) const;
-    void rebuild() const;
-    void order_roots() const;
-
     bool enabled_ = true;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Pointer> pointers_;
-    std::vector<Touch> touches_;
 
-    mutable bool dirty_ = true;
-    mutable std::vector<UiDrawItem> list_;
-    mutable std::vector<UiDrawItem> sort_scratch_;
-    mutable std::vector<NodeRecord> nodes_;
-    mutable std::vector<WatchRecord> watches_;
-    mutable std::vector<RootRecord> roots_, previous_roots_;
-    mutable std::vector<int> keys_, key_scratch_;
-    mutable std::vector<uint64_t> canvas_versions_; ///< of every registered canvas, in order
-    mutable int screen_width_ = -1, screen_height_ = -1;
+    mutable UiDrawList list_;
 };
 
 /// Marks the draw list of the component's engine as changed (the UI components call this).
