@@ -1,6 +1,7 @@
 #include "engine/ui/ui_draw_list.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "engine/input/input.hpp"
@@ -25,15 +26,16 @@ float flag(bool b) {
     return b ? 1.0f : 0.0f;
 }
 
+/// Whole numbers kept bit for bit, as `same` compares them.
+float bits(int v) {
+    return std::bit_cast<float>(v);
+}
+
 std::array<float, 8> settings_of(const Canvas& c) {
-    return {flag(c.enabled()),
-            flag(c.override_sorting),
-            static_cast<float>(c.sort_order),
-            static_cast<float>(c.scale_mode),
-            c.reference_resolution.x,
-            c.reference_resolution.y,
-            c.match_width_or_height,
-            c.constant_scale_factor};
+    return {flag(c.enabled()),        flag(c.override_sorting),
+            bits(c.sort_order),       bits(static_cast<int>(c.scale_mode)),
+            c.reference_resolution.x, c.reference_resolution.y,
+            c.match_width_or_height,  c.constant_scale_factor};
 }
 
 std::array<float, 8> settings_of(const CanvasGroup& g) {
@@ -56,12 +58,6 @@ const ClassInfo& canvas_info() {
     return info;
 }
 
-/// The watched component's settings now (a Canvas or a CanvasGroup).
-std::array<float, 8> current_settings(const Component& c) {
-    if (&c.class_info() == &canvas_info()) return settings_of(static_cast<const Canvas&>(c));
-    return settings_of(static_cast<const CanvasGroup&>(c));
-}
-
 /// Sibling indices from below the hierarchy root down to `t`, appended to `out`.
 void append_sibling_path(const Transform& t, std::vector<int>& out) {
     const size_t first = out.size();
@@ -81,7 +77,7 @@ const Transform& top_of(const Transform& t) {
 
 /// Walks a root canvas's tree into the kept list, recording what it read.
 struct UiDrawList::Builder {
-    UiDrawList& es;
+    UiDrawList& list;
 
     void visit(Transform& t, const UiFrame& frame, int sort, GroupState groups, bool is_root) {
         // One pass over the components, comparing class information rather than casting: this walk
@@ -90,21 +86,21 @@ struct UiDrawList::Builder {
         static const ClassInfo& graphic_info = Graphic::static_class_info();
         static const ClassInfo& rect_info = RectTransform::static_class_info();
         GameObject& go = t.game_object();
-        std::vector<UiDrawItem>& out = es.list_;
-        const size_t node_at = es.nodes_.size();
+        std::vector<UiDrawItem>& out = list.list_;
+        const size_t node_at = list.nodes_.size();
         NodeRecord node;
         node.transform = &t;
         node.version = t.version();
         node.child_count = static_cast<uint32_t>(t.children().size());
         node.component_count = static_cast<uint32_t>(go.components().size());
-        node.watch_begin = static_cast<uint32_t>(es.watches_.size());
-        es.nodes_.push_back(node);
+        node.watch_begin = static_cast<uint32_t>(list.watches_.size());
+        list.nodes_.push_back(node);
         auto finish = [&](bool walked) {
-            NodeRecord& n = es.nodes_[node_at];
+            NodeRecord& n = list.nodes_[node_at];
             n.rect = node.rect;
             n.rect_settings = node.rect_settings;
             n.walked_children = walked;
-            n.watch_end = static_cast<uint32_t>(es.watches_.size());
+            n.watch_end = static_cast<uint32_t>(list.watches_.size());
         };
 
         const size_t first = out.size();
@@ -124,7 +120,7 @@ struct UiDrawList::Builder {
                 node.rect_settings = settings_of(*node.rect);
             } else if (info.is_a(group_info)) {
                 auto* g = static_cast<CanvasGroup*>(comp.get());
-                es.watches_.push_back({g, settings_of(*g)});
+                list.watches_.push_back({g, false, settings_of(*g)});
                 if (!g->enabled()) continue;
                 if (g->ignore_parent_groups) groups = {};
                 groups.alpha *= g->alpha;
@@ -132,7 +128,7 @@ struct UiDrawList::Builder {
                 groups.interactable = groups.interactable && g->interactable;
             } else if (!is_root && info.is_a(canvas_info())) {
                 auto* c = static_cast<Canvas*>(comp.get());
-                es.watches_.push_back({c, settings_of(*c)});
+                list.watches_.push_back({c, true, settings_of(*c)});
                 if (!c->enabled()) {
                     out.resize(first);
                     finish(false);
@@ -191,8 +187,12 @@ bool UiDrawList::subtree_is_current(const Transform& t, size_t& node) const {
         n.component_count != t.game_object().components().size())
         return false;
     if (n.rect && !same(settings_of(*n.rect), n.rect_settings)) return false;
-    for (uint32_t w = n.watch_begin; w < n.watch_end; ++w)
-        if (!same(current_settings(*watches_[w].component), watches_[w].settings)) return false;
+    for (uint32_t i = n.watch_begin; i < n.watch_end; ++i) {
+        const WatchRecord& w = watches_[i];
+        const auto now = w.is_canvas ? settings_of(static_cast<const Canvas&>(*w.component))
+                                     : settings_of(static_cast<const CanvasGroup&>(*w.component));
+        if (!same(now, w.settings)) return false;
+    }
     if (!n.walked_children) return true;
     for (const Transform* child : t.children())
         if (child->game_object().active_in_hierarchy() && !subtree_is_current(*child, node)) return false;

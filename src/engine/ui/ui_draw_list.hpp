@@ -59,6 +59,7 @@ private:
     /// The settings of a Canvas or CanvasGroup that the build read.
     struct WatchRecord {
         const Component* component = nullptr;
+        bool is_canvas = false; ///< else a CanvasGroup
         std::array<float, 8> settings{};
     };
     struct RootRecord {
