@@ -55,12 +55,12 @@ void EventSystem::add_canvas(Canvas& canvas) {
 
 void EventSystem::remove_canvas(Canvas& canvas) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return !r || r.get() == &canvas; });
-    list_.mark_changed();
+    list_.forget_objects();
 }
 
 void EventSystem::on_object_destroyed(GameObject&) {
     // The list's records may point into it.
-    list_.mark_changed();
+    list_.forget_objects();
 }
 
 namespace {

@@ -4,7 +4,7 @@
 //   items(canvases)   the list for these registered canvases, built again first when the UI changed
 //   mark_changed()    the UI components call this (through mark_ui_changed) when a graphic, group,
 //                     canvas or rectangle comes, goes, is enabled or disabled, and the event system
-//                     when a canvas registers or leaves or an object is freed
+//                     when a canvas registers (forget_objects when one leaves or an object is freed)
 //
 // Besides the marks, every read compares what the list was built from: each object's transform
 // version (moves, scaling, re-parenting), its children in order (re-sorting, objects added or
@@ -43,6 +43,12 @@ class UiDrawList {
 public:
     const std::vector<UiDrawItem>& items(const std::vector<Ref<Canvas>>& canvases);
     void mark_changed() { dirty_ = true; }
+    /// A canvas left or an object is about to be freed: besides the mark, nothing from earlier
+    /// builds is trusted again (an address may come back as another object).
+    void forget_objects() {
+        dirty_ = true;
+        previous_roots_.clear();
+    }
 
 private:
     /// One object the build walked.

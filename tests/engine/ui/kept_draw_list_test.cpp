@@ -266,3 +266,32 @@ TEST_F(KeptDrawListTest, RoutedClicksFollowAButtonMovedBetweenFrames) {
     click_at({850, 150});
     EXPECT_EQ(rec->calls.size(), 4u);
 }
+
+TEST_F(KeptDrawListTest, RootCanvasesKeepTheirHierarchyOrderAcrossRebuilds) {
+    // Equal sort orders: the later root object draws on top.
+    GameObject& first = make_canvas("First");
+    make_box("Box", first, 100, 100, 100, 100);
+    GameObject& second = make_canvas("Second");
+    GameObject& second_box = make_box("Box", second, 100, 100, 100, 100);
+    step();
+    EXPECT_EQ(hit_path({150, 150}), "Second/Box");
+
+    RectTransform::of(second_box).size_delta = {60, 60}; // a rebuild with the same canvases
+    step();
+    EXPECT_EQ(hit_path({150, 150}), "Second/Box");
+    EXPECT_EQ(hit_path({190, 190}), "First/Box");
+
+    GameObject::destroy(GameObject::create("Early"));
+    GameObject& third = make_canvas("Third");
+    make_box("Box", third, 100, 100, 100, 100);
+    step();
+    EXPECT_EQ(hit_path({150, 150}), "Third/Box");
+    GameObject::destroy(third);
+    step();
+    EXPECT_EQ(hit_path({150, 150}), "Second/Box");
+    // Nested now, a point at First's centre (it has no rectangle): its box moves there.
+    second.transform().set_parent(&first.transform(), false);
+    step();
+    EXPECT_EQ(hit_path({150, 150}), "First/Box");
+    EXPECT_EQ(hit_path({770, 490}), "First/Second/Box");
+}
