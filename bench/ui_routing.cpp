@@ -1,12 +1,15 @@
 // Pointer routing over a 200-element canvas: 10 panels of 19 buttons (200 graphics).
-//   BM_UiRaycast        one hit test from scratch (layout walk + topmost search), as a query from
-//                       game code or a script helper pays it
+//   BM_UiRaycast        one hit test as a query from game code or a script helper pays it: the
+//                       check that the kept draw list still matches the UI, then the topmost search
+//                       (prints bench: ui_raycast, aim <= 2 us per call)
 //   BM_UiRoutedFrame    a whole headless frame that routes one pointer event (press or release,
 //                       alternating, so every other frame clicks a button)
 //   BM_UiIdleFrame      the same frame with the pointer resting: the baseline to subtract
 // items_per_second: hit tests / frames per second (its inverse is the time per routed event).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -60,9 +63,14 @@ void BM_UiRaycast(benchmark::State& state) {
     UiScene s;
     EventSystem& es = event_system(*s.engine);
     size_t i = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         benchmark::DoNotOptimize(es.raycast(s.points[i++ % s.points.size()]));
+    const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
     state.SetItemsProcessed(state.iterations());
+    const double per_call = spent.count() / static_cast<double>(state.iterations());
+    std::printf("bench: ui_raycast %.3f us aim <= 2 %s\n", per_call, per_call <= 2 ? "met" : "missed");
+    std::fflush(stdout);
 }
 
 void BM_UiRoutedFrame(benchmark::State& state) {
@@ -93,6 +101,6 @@ void BM_UiIdleFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_UiRaycast);
+BENCHMARK(BM_UiRaycast)->Iterations(200000);
 BENCHMARK(BM_UiRoutedFrame);
 BENCHMARK(BM_UiIdleFrame);

@@ -89,9 +89,11 @@ void RenderScene::collect() {
 
     particle_items_.assign(particles_.begin(), particles_.end());
 
-    views_.clear();
-    for (const Camera* c : cameras_) {
-        CameraView v;
+    // The views and their index lists are reused: a steady frame allocates nothing.
+    views_.resize(cameras_.size());
+    for (size_t k = 0; k < cameras_.size(); ++k) {
+        const Camera* c = cameras_[k];
+        CameraView& v = views_[k];
         v.camera = c;
         v.world_to_camera = c->world_to_camera_matrix();
         v.projection = c->projection_matrix();
@@ -100,6 +102,8 @@ void RenderScene::collect() {
         v.background_color = c->background_color;
         v.depth = c->depth;
         v.effects = effects_of(*c);
+        v.draws.clear();
+        v.particles.clear();
         const Vector3 pos = c->transform().position();
         const Quaternion inv = Quaternion::inverse(c->transform().rotation());
         for (std::uint32_t i = 0; i < draws_.size(); ++i) {
@@ -109,10 +113,12 @@ void RenderScene::collect() {
         }
         for (std::uint32_t i = 0; i < particle_items_.size(); ++i)
             if (c->draws_layer(particle_items_[i]->game_object().layer())) v.particles.push_back(i);
-        views_.push_back(std::move(v));
     }
-    std::stable_sort(views_.begin(), views_.end(),
-                     [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
+    // By depth, equal depths in enable order: an insertion sort (stable, and it swaps the views'
+    // lists instead of copying them; there are a handful of cameras).
+    for (size_t i = 1; i < views_.size(); ++i)
+        for (size_t j = i; j > 0 && views_[j].depth < views_[j - 1].depth; --j)
+            std::swap(views_[j], views_[j - 1]);
 }
 
 void RenderScene::add(Camera& c) {

@@ -16,6 +16,7 @@
 // frustum. Particle systems are culled by layer only.
 // The collected lists stay readable after the frame (tests, scripts): a component that leaves the
 // registry afterwards (disabled, destroyed) reads as nullptr in them, and a draw keeps its mesh alive.
+// collect() reuses the lists' storage from frame to frame: a steady frame allocates nothing.
 
 #include <cstdint>
 #include <memory>

@@ -415,21 +415,26 @@ void Engine::run_phase(Phase p) {
 }
 
 void Engine::run_starts() {
-    // Start runs once, before the first update, for components live at this point.
-    std::vector<Component*> queue = std::move(start_queue_);
-    start_queue_.clear();
-    std::vector<Ref<Component>> refs(queue.begin(), queue.end());
-    for (auto& r : refs) {
-        Component* c = r.get();
-        if (!c || c->destroying_) continue;
+    // Start runs once, before the first update, for components live at this point. The queue is
+    // compacted in place, so components waiting to be enabled cost no allocation: those queued by
+    // these starts are appended behind and wait for the next frame, as a component that is not live
+    // yet waits for its enable. Components are freed only in flush_destroys, which also takes them
+    // off the queue, so the pointers stay valid here.
+    const size_t queued = start_queue_.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < queued; ++i) {
+        Component* c = start_queue_[i];
+        if (c->destroying_) continue;
         if (!c->live_) {
-            start_queue_.push_back(c); // starts when it is enabled again
+            start_queue_[kept++] = c; // starts when it is enabled again
             continue;
         }
         c->start_queued_ = false;
         c->started_ = true;
         guarded("start", c, [&] { c->start(); });
     }
+    start_queue_.erase(start_queue_.begin() + static_cast<std::ptrdiff_t>(kept),
+                       start_queue_.begin() + static_cast<std::ptrdiff_t>(queued));
 }
 
 void Engine::step(double real_dt) {

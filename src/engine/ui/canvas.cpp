@@ -45,12 +45,21 @@ bool Canvas::is_root() const {
     return true;
 }
 
+void Canvas::awake() {
+    // Even a disabled canvas decides which canvases below it are roots.
+    mark_ui_changed(*this);
+}
+
 void Canvas::on_enable() {
     event_system(game_object().engine()).add_canvas(*this);
 }
 
 void Canvas::on_disable() {
     if (EventSystem* es = game_object().engine().system<EventSystem>()) es->remove_canvas(*this);
+}
+
+void Canvas::on_destroy() {
+    mark_ui_changed(*this);
 }
 
 } // namespace tf

@@ -12,7 +12,8 @@
 //                      in log space: 2^((1 - m) log2(w / rw) + m log2(h / rh)).
 //                      ConstantPixelSize: constant_scale_factor
 //
-// An enabled canvas registers with the event system (which is added on first use).
+// An enabled canvas registers with the event system (which is added on first use); a canvas that
+// comes or goes marks the event system's draw list as changed.
 
 #include "engine/core/vector.hpp"
 #include "engine/scene/component.hpp"
@@ -40,8 +41,10 @@ public:
     /// True when no ancestor carries a canvas.
     bool is_root() const;
 
+    void awake() override;
     void on_enable() override;
     void on_disable() override;
+    void on_destroy() override;
 };
 
 } // namespace tf

@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_group.hpp"
 
 #include "engine/scene/game_object.hpp"
+#include "engine/ui/event_system.hpp"
 
 namespace tf {
 
@@ -9,6 +10,18 @@ TF_REGISTER(CanvasGroup) {
     r.field("interactable", &CanvasGroup::interactable);
     r.field("blocks_raycasts", &CanvasGroup::blocks_raycasts);
     r.field("ignore_parent_groups", &CanvasGroup::ignore_parent_groups);
+}
+
+void CanvasGroup::on_enable() {
+    mark_ui_changed(*this);
+}
+
+void CanvasGroup::on_disable() {
+    mark_ui_changed(*this);
+}
+
+void CanvasGroup::on_destroy() {
+    mark_ui_changed(*this);
 }
 
 bool groups_allow_interaction(const GameObject& go) {

@@ -7,7 +7,8 @@
 //   blocks_raycasts        false: graphics below let the pointer through to what lies behind
 //   ignore_parent_groups   groups further up do not apply below this one
 //
-// A disabled CanvasGroup component has no effect.
+// A disabled CanvasGroup component has no effect. Enabling, disabling or destroying one marks the
+// event system's draw list as changed (which also notices its settings changing).
 
 #include "engine/scene/component.hpp"
 
@@ -20,6 +21,10 @@ public:
     bool interactable = true;
     bool blocks_raycasts = true;
     bool ignore_parent_groups = false;
+
+    void on_enable() override;
+    void on_disable() override;
+    void on_destroy() override;
 };
 
 /// True when every enabled CanvasGroup on `go` and above allows interaction.

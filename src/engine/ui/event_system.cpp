@@ -1,7 +1,6 @@
 #include "engine/ui/event_system.hpp"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/input/input.hpp"
 #include "engine/scene/game_object.hpp"
@@ -40,110 +39,26 @@ GameObject* find_pointer_handler(GameObject* from, PointerEventKind kind) {
 
 // ---- canvases and the draw list -----------------------------------------------------------------
 
+void mark_ui_changed(const Component& c) {
+    if (EventSystem* es = c.game_object().engine().system<EventSystem>()) es->mark_ui_changed();
+}
+
 void EventSystem::add_canvas(Canvas& canvas) {
+    list_.mark_changed();
     std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
     for (const auto& r : canvases_)
         if (r.get() == &canvas) return;
     canvases_.emplace_back(&canvas);
-    cache_valid_ = false;
 }
 
 void EventSystem::remove_canvas(Canvas& canvas) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return !r || r.get() == &canvas; });
-    cache_valid_ = false;
+    list_.forget_objects();
 }
 
-namespace {
-
-struct GroupState {
-    float alpha = 1;
-    bool blocks = true;
-    bool interactable = true;
-};
-
-void visit(Transform& t, const UiFrame& frame, int sort, GroupState groups, bool is_root,
-           std::vector<UiDrawItem>& out) {
-    // One pass over the components, comparing class information rather than casting: this walk
-    // runs for every element at least once a frame.
-    static const ClassInfo& canvas_info = Canvas::static_class_info();
-    static const ClassInfo& group_info = CanvasGroup::static_class_info();
-    static const ClassInfo& graphic_info = Graphic::static_class_info();
-    GameObject& go = t.game_object();
-    const size_t first = out.size();
-    bool have_rect = false;
-    Rect screen;
-    for (const auto& comp : go.components()) {
-        const ClassInfo& info = comp->class_info();
-        if (info.is_a(graphic_info)) {
-            if (!comp->is_active_and_enabled()) continue;
-            if (!have_rect) {
-                screen = frame.screen_rect();
-                have_rect = true;
-            }
-            out.push_back({static_cast<Graphic*>(comp.get()), screen, sort, 0, true, true});
-        } else if (info.is_a(group_info)) {
-            auto* g = static_cast<CanvasGroup*>(comp.get());
-            if (!g->enabled()) continue;
-            if (g->ignore_parent_groups) groups = {};
-            groups.alpha *= g->alpha;
-            groups.blocks = groups.blocks && g->blocks_raycasts;
-            groups.interactable = groups.interactable && g->interactable;
-        } else if (!is_root && info.is_a(canvas_info)) {
-            auto* c = static_cast<Canvas*>(comp.get());
-            if (!c->enabled()) {
-                out.resize(first);
-                return;
-            }
-            if (c->override_sorting) sort = c->sort_order;
-        }
-    }
-    // Groups and a nested canvas apply to every graphic of the object, whatever the order of its
-    // components.
-    for (size_t i = first; i < out.size(); ++i) {
-        out[i].sort_order = sort;
-        out[i].alpha = groups.alpha;
-        out[i].blocks_raycasts = groups.blocks;
-        out[i].interactable = groups.interactable;
-    }
-    for (Transform* child : t.children())
-        if (child->game_object().active_in_hierarchy())
-            visit(*child, UiLayout::child_frame(frame, *child), sort, groups, false, out);
-}
-
-} // namespace
-
-std::vector<UiDrawItem> EventSystem::draw_list() const {
-    struct Root {
-        Canvas* canvas;
-        std::vector<int> key; // hierarchy position: root index, then sibling indices
-    };
-    std::vector<Root> roots;
-    for (const auto& r : canvases_) {
-        Canvas* c = r.get();
-        if (c && c->is_active_and_enabled() && c->is_root()) roots.push_back({c, {}});
-    }
-    if (roots.size() > 1) {
-        std::unordered_map<const GameObject*, int> root_index;
-        int i = 0;
-        for (GameObject* go : roots.front().canvas->game_object().engine().objects())
-            if (!go->transform().parent()) root_index[go] = i++;
-        for (Root& r : roots) {
-            for (Transform* n = &r.canvas->transform(); n; n = n->parent())
-                r.key.push_back(n->parent() ? n->sibling_index() : root_index[&n->game_object()]);
-            std::reverse(r.key.begin(), r.key.end());
-        }
-        std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
-            if (a.canvas->sort_order != b.canvas->sort_order)
-                return a.canvas->sort_order < b.canvas->sort_order;
-            return a.key < b.key;
-        });
-    }
-    std::vector<UiDrawItem> out;
-    for (const Root& r : roots)
-        visit(r.canvas->transform(), UiLayout::canvas_frame(*r.canvas), r.canvas->sort_order, {}, true, out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const UiDrawItem& a, const UiDrawItem& b) { return a.sort_order < b.sort_order; });
-    return out;
+void EventSystem::on_object_destroyed(GameObject&) {
+    // The list's records may point into it.
+    list_.forget_objects();
 }
 
 namespace {
@@ -155,16 +70,12 @@ GameObject* topmost_at(const std::vector<UiDrawItem>& items, Vector2 p) {
 }
 } // namespace
 
-GameObject* EventSystem::raycast(Vector2 screen_point) const {
-    return topmost_at(draw_list(), screen_point);
+const std::vector<UiDrawItem>& EventSystem::draw_list() const {
+    return list_.items(canvases_);
 }
 
-GameObject* EventSystem::raycast_cached(Vector2 point) {
-    if (!cache_valid_) {
-        cache_ = draw_list();
-        cache_valid_ = true;
-    }
-    return topmost_at(cache_, point);
+GameObject* EventSystem::raycast(Vector2 screen_point) const {
+    return topmost_at(draw_list(), screen_point);
 }
 
 bool EventSystem::is_pointer_over_game_object(int finger_id) const {
@@ -191,12 +102,12 @@ void EventSystem::run_phase(Phase phase, Engine& engine) {
     if (phase != Phase::Input || !enabled_) return;
     Input* in = engine.system<Input>();
     if (!in) return;
-    cache_valid_ = false;
     for (auto& p : pointers_)
         p.seen = false;
 
-    const std::vector<Touch> touches = in->touches();
-    for (const Touch& t : touches) {
+    // By index, one touch copied at a time: handlers run in between.
+    for (size_t i = 0; i < in->touches().size(); ++i) {
+        const Touch t = in->touches()[i];
         Pointer& p = pointer(t.finger_id);
         p.seen = true;
         bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -221,7 +132,7 @@ void EventSystem::route(Pointer& p, Vector2 position, bool down, bool up, bool c
     d.position = position;
     d.press_position = p.press_position;
     d.delta = down ? Vector2{} : position - p.last_position;
-    GameObject* hit = raycast_cached(position);
+    GameObject* hit = raycast(position);
     d.hit = hit;
 
     if (!is_touch || down || p.pressed) set_hover(p, find_pointer_handler(hit, PointerEventKind::Enter), d);
@@ -240,7 +151,7 @@ void EventSystem::route(Pointer& p, Vector2 position, bool down, bool up, bool c
     if (up && p.pressed) {
         GameObject* pressed = p.press.get();
         send(pressed, PointerEventKind::Up, d);
-        GameObject* under = find_pointer_handler(raycast_cached(position), PointerEventKind::Click);
+        GameObject* under = find_pointer_handler(raycast(position), PointerEventKind::Click);
         if (!canceled && pressed && pressed == under) send(pressed, PointerEventKind::Click, d);
         p.pressed = false;
         p.press = nullptr;
@@ -260,14 +171,12 @@ void EventSystem::set_hover(Pointer& p, GameObject* target, const PointerEventDa
 
 void EventSystem::send(GameObject* target, PointerEventKind kind, const PointerEventData& d) {
     if (!target) return;
-    cache_valid_ = false; // a handler may change what is on screen
-    std::vector<Ref<Component>> comps;
-    comps.reserve(target->components().size());
-    for (const auto& c : target->components())
-        comps.emplace_back(c.get());
-    for (const auto& r : comps) {
-        Component* c = r.get();
-        if (!c || !c->is_active_and_enabled()) continue;
+    // By index over the components there now: a handler may add more (they are not freed before the
+    // end of the frame), and the kept draw list notices whatever a handler changes on screen.
+    const size_t count = target->components().size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = target->components()[i].get();
+        if (!c->alive() || !c->is_active_and_enabled()) continue;
         auto* h = dynamic_cast<PointerHandler*>(c);
         if (!h || !h->handles(kind)) continue;
         target->engine().guarded("pointer event", c, [&] { h->on_pointer_event(kind, d); });

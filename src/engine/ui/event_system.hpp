@@ -14,8 +14,10 @@
 //                       release to the pressed object, and Click when the release is over that
 //                       same object (not for a canceled touch).
 //   draw_list()         every live graphic in drawing order, with its screen rectangle, sort order and
-//                       the CanvasGroup settings above it (the renderer draws from this)
-//   raycast(point)      the object of the topmost raycast target at a screen point, or nullptr
+//                       the CanvasGroup settings above it (the renderer draws from this); kept
+//                       between frames, built again only when the UI changed (ui_draw_list.hpp)
+//   raycast(point)      the object of the topmost raycast target at a screen point, or nullptr (from
+//                       the kept list, as routing and is_pointer_over_game_object)
 //   is_pointer_over_game_object(finger)  the mouse (-1) or that finger is over a raycast target
 //   script helpers      find_control_by_operation("Class.Op" or "Class.Op(ARG)"), explain_click_blocker,
 //                       center_of: what the automation script's click / press / release use
@@ -30,21 +32,13 @@
 #include "engine/core/rect.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/ui/pointer_event.hpp"
+#include "engine/ui/ui_draw_list.hpp"
 
 namespace tf {
 
 class Canvas;
 class Component;
 class Graphic;
-
-struct UiDrawItem {
-    Graphic* graphic = nullptr;
-    Rect screen_rect{};
-    int sort_order = 0;
-    float alpha = 1;             ///< product of the CanvasGroup alphas above it
-    bool blocks_raycasts = true; ///< every CanvasGroup above lets it catch the pointer
-    bool interactable = true;    ///< every CanvasGroup above allows interaction
-};
 
 /// "Class.Operation" or "Class.Operation(ARG)" taken apart.
 struct OperationRef {
@@ -58,6 +52,7 @@ std::optional<OperationRef> parse_operation_ref(std::string_view text);
 class EventSystem : public EngineSystem {
 public:
     void run_phase(Phase phase, Engine& engine) override;
+    void on_object_destroyed(GameObject& go) override;
 
     /// While disabled no pointer events are routed (queries still answer).
     bool enabled() const { return enabled_; }
@@ -66,7 +61,10 @@ public:
     void add_canvas(Canvas& canvas);
     void remove_canvas(Canvas& canvas);
 
-    std::vector<UiDrawItem> draw_list() const;
+    /// The kept list, brought up to date first.
+    const std::vector<UiDrawItem>& draw_list() const;
+    /// Something the draw list is built from changed: the next read builds it again.
+    void mark_ui_changed() { list_.mark_changed(); }
     GameObject* raycast(Vector2 screen_point) const;
     bool is_pointer_over_game_object(int finger_id = -1) const;
 
@@ -97,14 +95,16 @@ private:
     void route(Pointer& p, Vector2 position, bool down, bool up, bool canceled, bool is_touch);
     void set_hover(Pointer& p, GameObject* target, const PointerEventData& d);
     void send(GameObject* target, PointerEventKind kind, const PointerEventData& d);
-    GameObject* raycast_cached(Vector2 point);
 
     bool enabled_ = true;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Pointer> pointers_;
-    std::vector<UiDrawItem> cache_;
-    bool cache_valid_ = false;
+
+    mutable UiDrawList list_;
 };
+
+/// Marks the draw list of the component's engine as changed (the UI components call this).
+void mark_ui_changed(const Component& c);
 
 /// The running engine's event system (the engine makes it after Input, whose frame it routes).
 EventSystem& event_system();

@@ -2,6 +2,7 @@
 
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace tf {
@@ -21,6 +22,18 @@ Canvas* Graphic::canvas() const {
 
 void Graphic::awake() {
     RectTransform::of(game_object());
+}
+
+void Graphic::on_enable() {
+    mark_ui_changed(*this);
+}
+
+void Graphic::on_disable() {
+    mark_ui_changed(*this);
+}
+
+void Graphic::on_destroy() {
+    mark_ui_changed(*this);
 }
 
 } // namespace tf

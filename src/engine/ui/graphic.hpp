@@ -5,6 +5,8 @@
 //   raycast_target   true: the graphic catches the pointer (and covers what lies behind it)
 //   rect_transform   its rectangle (added when the graphic wakes if the object has none)
 //   canvas           the nearest canvas above it, or nullptr
+//
+// Enabling, disabling or destroying a graphic marks the event system's draw list as changed.
 
 #include "engine/core/color.hpp"
 #include "engine/scene/component.hpp"
@@ -24,6 +26,9 @@ public:
     Canvas* canvas() const;
 
     void awake() override;
+    void on_enable() override;
+    void on_disable() override;
+    void on_destroy() override;
 };
 
 } // namespace tf

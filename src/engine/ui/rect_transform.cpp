@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.hpp"
 
 #include "engine/scene/game_object.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/ui_layout.hpp"
 
 namespace tf {
@@ -61,6 +62,7 @@ void RectTransform::set_size(Vector2 size) {
     Transform* parent = transform().parent();
     Rect p = parent ? UiLayout::frame_of(*parent).rect : UiLayout::screen_frame().rect;
     size_delta = size - Vector2::scale(anchor_max - anchor_min, p.size());
+    mark_ui_changed(*this);
 }
 
 void RectTransform::stretch_to_parent() {
@@ -68,6 +70,11 @@ void RectTransform::stretch_to_parent() {
     anchor_max = {1, 1};
     size_delta = {0, 0};
     set_anchored_position({0, 0});
+    mark_ui_changed(*this);
+}
+
+void RectTransform::on_destroy() {
+    mark_ui_changed(*this);
 }
 
 } // namespace tf

@@ -15,7 +15,8 @@
 // divided by the canvas scale factor); the local scale of each Transform applies, rotation does not.
 // The Transform's local position is the pivot position relative to the parent's pivot and is kept in
 // step both ways: writing it (a tween, a script) moves the element, and a changed parent size moves
-// it back to where its anchors put it.
+// it back to where its anchors put it. The event system's draw list notices any change of these
+// settings or of the Transform; set_size, stretch_to_parent and destroying one mark it at once.
 
 #include "engine/core/rect.hpp"
 #include "engine/core/vector.hpp"
@@ -44,6 +45,8 @@ public:
     void set_size(Vector2 size);
     /// Anchors on the parent's corners, no margins: the element covers its parent.
     void stretch_to_parent();
+
+    void on_destroy() override;
 
 private:
     friend struct UiLayout;

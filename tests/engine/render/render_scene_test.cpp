@@ -127,6 +127,54 @@ TEST_F(RenderSceneTest, ViewsAreInDepthOrderWithTheirEffects) {
     EXPECT_FLOAT_EQ(view_of(cam).effects.grayscale_amount, 0.75f);
 }
 
+TEST_F(RenderSceneTest, ReusedViewsFollowChangesBetweenFrames) {
+    // The views and their lists are kept from frame to frame: each frame must still describe that
+    // frame only (order by depth, equal depths in enable order, nothing left from before).
+    GameObject& side = GameObject::create("Side Camera");
+    Camera* side_cam = side.add_component<Camera>();
+    side_cam->field_of_view = 90;
+    side.transform().set_euler_angles({0, 90, 0}); // looks along +x
+    cube("ahead", {0, 0, 10});
+    cube("right", {10, 0, 0});
+    step();
+    ASSERT_EQ(render_scene().views().size(), 2u);
+    EXPECT_EQ(render_scene().views()[0].camera, cam); // equal depths: enable order
+    EXPECT_EQ(seen(render_scene(), view_of(cam)), (Names{"ahead"}));
+    EXPECT_EQ(seen(render_scene(), view_of(side_cam)), (Names{"right"}));
+
+    side_cam->depth = -1;
+    GameObject::find("ahead")->set_active(false);
+    cube("ahead too", {0, 0, 20});
+    step();
+    const auto& views = render_scene().views();
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_EQ(views[0].camera, side_cam);
+    EXPECT_EQ(views[1].camera, cam);
+    EXPECT_EQ(seen(render_scene(), views[1]), (Names{"ahead too"}));
+    EXPECT_EQ(seen(render_scene(), views[0]), (Names{"right"}));
+
+    side_cam->set_enabled(false);
+    step();
+    ASSERT_EQ(render_scene().views().size(), 1u);
+    EXPECT_EQ(render_scene().views()[0].camera, cam);
+    EXPECT_EQ(seen(render_scene(), render_scene().views()[0]), (Names{"ahead too"}));
+
+    // Three cameras at mixed depths, enabled in this order: gun (2), side (0), back (-3), main (0).
+    side_cam->set_enabled(true);
+    GameObject& gun = GameObject::create("Gun Camera");
+    Camera* gun_cam = gun.add_component<Camera>();
+    gun_cam->depth = 2;
+    GameObject& back = GameObject::create("Back Camera");
+    Camera* back_cam = back.add_component<Camera>();
+    back_cam->depth = -3;
+    side_cam->depth = 0;
+    step();
+    std::vector<const Camera*> order;
+    for (const CameraView& v : render_scene().views())
+        order.push_back(v.camera);
+    EXPECT_EQ(order, (std::vector<const Camera*>{back_cam, cam, side_cam, gun_cam}));
+}
+
 TEST_F(RenderSceneTest, LightsAndParticleSystemsAreListed) {
     GameObject& sun = GameObject::create("Sun");
     sun.transform().set_rotation(Quaternion::euler(90, 0, 0)); // shining down

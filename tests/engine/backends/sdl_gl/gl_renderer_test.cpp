@@ -143,6 +143,23 @@ TEST_F(GlRendererTest, CubesShowTheirOutsideFacesLitByTheSun) {
     expect_rgb(*frame(), kWidth / 2, kHeight / 2, 51, 102, 153);
 }
 
+TEST_F(GlRendererTest, TranslucentMeshesBlendFarthestFirst) {
+    camera({0, 0, 0, 1}); // looking along +z
+    auto translucent = [](const char* name, float z, Color c) {
+        auto& go = GameObject::create(name);
+        auto* r = go.add_component<MeshRenderer>();
+        r->mesh = make_box();
+        r->material.shader = ShaderKind::Unlit;
+        r->material.color = c;
+        go.transform().set_position({0, 0, z});
+    };
+    translucent("near red", 5, {1, 0, 0, 0.5f}); // listed first, drawn last
+    translucent("far blue", 8, {0, 0, 1, 0.5f});
+    // Blue over black (0, 0, 127.5), then red over that; the other order would give (64, 0, 128).
+    expect_rgb(*frame(), kWidth / 2, kHeight / 2, 128, 0, 64);
+    expect_rgb(*frame(), kWidth / 2, kHeight / 2, 128, 0, 64); // the next frame sorts afresh
+}
+
 TEST_F(GlRendererTest, ParticlesAreRoundSpotsFacingTheCamera) {
     Camera& cam = camera({0, 0, 0, 1});
     // Turned away and back: the camera looks along -z at a particle 5 units behind the origin.
