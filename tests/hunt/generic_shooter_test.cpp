@@ -274,3 +274,15 @@ TEST_F(FieldOfViewTest, AReloadHandsTheViewBackToTheAimingCamera) {
 }
 
 } // namespace tf::test
+
+namespace tf::test {
+
+TEST_F(WeaponTest, OnlyTheChosenRigSpeaksForTheWeapon) {
+    ASSERT_EQ(genericShooter::myScript.get(), weapon);
+    auto* stray = GameObject::create("Gun_2_Weapon").add_component<genericShooter>();
+    step();
+    EXPECT_EQ(genericShooter::myScript.get(), weapon) << "a rig left active by mistake keeps quiet";
+    EXPECT_NE(stray, nullptr);
+}
+
+} // namespace tf::test
