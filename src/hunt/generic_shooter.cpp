@@ -140,12 +140,14 @@ void genericShooter::update() {
     }
 
     follow_slider();
+    // A switch a frame, each 0.05 s of game time late; a paused frame starts none, since they
+    // would only pile up until the game resumes.
     tf::GunSway* sway = game_object().get_component_in_children<tf::GunSway>();
     if (Is_ZoomMode && canaim) {
         inaccuracy = spreadAim;
         if (sway) sway->aiming = true;
         gun.set_local_position(tf::Vector3::move_towards(gun.local_position(), aimposition, speed * dt));
-        start_coroutine(CamSwitching(false, true));
+        if (dt > 0) start_coroutine(CamSwitching(false, true));
         weaponnextfield = weaponaimFOV;
         nextField = aimFOV;
         set_player_flag("canrun", false);
@@ -153,7 +155,7 @@ void genericShooter::update() {
         inaccuracy = spreadNormal;
         if (sway) sway->aiming = false;
         gun.set_local_position(tf::Vector3::move_towards(gun.local_position(), normalposition, speed * dt));
-        start_coroutine(CamSwitching(true, false));
+        if (dt > 0) start_coroutine(CamSwitching(true, false));
         weaponnextfield = weaponnormalFOV;
         nextField = normalFOV;
         set_player_flag("canrun", true);

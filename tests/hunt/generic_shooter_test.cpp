@@ -286,3 +286,19 @@ TEST_F(WeaponTest, OnlyTheChosenRigSpeaksForTheWeapon) {
 }
 
 } // namespace tf::test
+
+namespace tf::test {
+
+TEST_F(WeaponTest, PausedGameHoldsTheViewUntilItResumes) {
+    game_time().set_time_scale(0);
+    zoom->set_value(5);
+    step(30);
+    EXPECT_FALSE(scope->active_self());
+    EXPECT_FLOAT_EQ(camera->field_of_view, 60) << "nothing eases while paused";
+    game_time().set_time_scale(1);
+    run_for(0.07);
+    EXPECT_TRUE(scope->active_self());
+    EXPECT_LT(camera->field_of_view, 60);
+}
+
+} // namespace tf::test
