@@ -6,6 +6,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/tween/tween.hpp"
 #include "hunt/game_manager.hpp"
+#include "hunt/generic_shooter.hpp"
 #include "hunt/level_info.hpp"
 #include "hunt/raycastfire.hpp"
 #include "state/named_calls.hpp"
@@ -46,11 +47,11 @@ bool PlayAreaManager::tutorial() const {
     return GameManager::myScript && GameManager::myScript->tutorial_level();
 }
 
-tf::Component* PlayAreaManager::weapon() const {
+genericShooter* PlayAreaManager::weapon() const {
     GameManager* gm = GameManager::myScript.get();
     if (!gm || SelectedGun < 1 || SelectedGun > static_cast<int>(gm->GunObj.size())) return nullptr;
     tf::GameObject* gun = gm->GunObj[static_cast<size_t>(SelectedGun - 1)].get();
-    return gun ? game::component_named(*gun, "genericShooter") : nullptr;
+    return gun ? gun->get_component<genericShooter>() : nullptr;
 }
 
 void PlayAreaManager::Show_HealthBar(float _val) {
@@ -106,19 +107,17 @@ void PlayAreaManager::Btn_TargetClick() {
 
 void PlayAreaManager::ZoomClick() {
     Is_ScopeActive = !Is_ScopeActive;
-    if (tf::Component* w = weapon())
-        if (const tf::Field* f = w->class_info().find_field("Is_ZoomMode"))
-            f->set(w, Is_ScopeActive ? "true" : "false");
+    if (genericShooter* w = weapon()) w->Is_ZoomMode = Is_ScopeActive;
 }
 
 void PlayAreaManager::Btn_FireClick(bool Is_Fire) {
     if (tutorial()) {
         if (!game::static_flag("Help_Handler", "Is_FireDone", true)) return;
-        game::call_by_name(weapon(), "CheckFire", tf::Arg{Is_Fire});
+        if (genericShooter* w = weapon()) w->CheckFire(Is_Fire);
         if (GameManager::myScript->Canvas_Tuto) GameManager::myScript->Canvas_Tuto->set_active(false);
         return;
     }
-    game::call_by_name(weapon(), "CheckFire", tf::Arg{Is_Fire});
+    if (genericShooter* w = weapon()) w->CheckFire(Is_Fire);
 }
 
 void PlayAreaManager::Btn_PauseClick() {

@@ -21,6 +21,8 @@
 #include "engine/ui/sprite.hpp"
 #include "engine/ui/text.hpp"
 
+class genericShooter;
+
 class PlayAreaManager : public tf::Component {
     TF_COMPONENT(PlayAreaManager, tf::Component)
 public:
@@ -72,5 +74,5 @@ public:
 private:
     bool tutorial() const;
     /// The chosen gun's weapon controller, or null.
-    tf::Component* weapon() const;
+    genericShooter* weapon() const;
 };

@@ -1,6 +1,11 @@
 #include "hunt/hunt_fixture.hpp"
 
+#include "engine/anim/legacy_animation.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_engine.hpp"
 #include "engine/platform/pref_store.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/ui/text.hpp"
 #include "hunt/level_objective_manager.hpp"
 #include "state/my_game_prefs.hpp"
@@ -8,7 +13,79 @@
 
 namespace tf::test {
 
-void HuntTest::build(int rex_targets, int anky_targets) {
+namespace {
+
+std::shared_ptr<AudioClip> silent(const char* name, float seconds) {
+    return make_clip(name, 1000, 1, std::vector<float>(static_cast<size_t>(seconds * 1000)));
+}
+
+Clip clip_of(const char* name, float seconds) {
+    Clip c;
+    c.name = name;
+    c.length = seconds;
+    return c;
+}
+
+} // namespace
+
+void HuntTest::build_weapon(GameObject& camera_object, GameObject& hud) {
+    auto& go = GameObject::create("Weapon", &camera_object.transform());
+    auto* clips = go.add_component<LegacyAnimation>();
+    clips->add_clip(clip_of("Ready", kReadyClip));
+    clips->add_clip(clip_of("Fire", kFireClip));
+    clips->add_clip(clip_of("Reload", kReloadClip));
+    weapon = go.add_component<genericShooter>();
+    weapon->readyAnim = "Ready";
+    weapon->fireAnim = "Fire";
+    weapon->reloadAnim = "Reload";
+    weapon->fireAnimSpeed = 1;
+    weapon->myAudioSource = go.add_component<AudioSource>();
+    weapon->fireAudioSource = go.add_component<AudioSource>();
+    weapon->readySound = silent("ready", kReadyClip);
+    weapon->fireSound = silent("shot", 0.3f);
+    weapon->reloadSound = silent("reload", kReloadClip);
+    weapon->DelayForShoot = 0.27f;
+    weapon->speed = 1;
+    weapon->normalposition = {0.2f, -0.2f, 0.5f};
+    weapon->aimposition = {0, -0.1f, 0.4f};
+    weapon->rayfirer = &camera_object;
+
+    auto& cam = GameObject::create("WeaponCamera", &go.transform());
+    weapon_camera = cam.add_component<Camera>();
+    weapon_camera->field_of_view = 32;
+    weapon->weaponcamera = weapon_camera;
+    gun_mesh = &GameObject::create("GunMesh", &go.transform());
+    gun_mesh->add_component<MeshRenderer>();
+    weapon->GunMesh = {gun_mesh};
+    hands = &GameObject::create("Hands", &go.transform());
+    hands->add_component<SkinnedMeshRenderer>();
+    weapon->Hands = hands;
+    auto& muzzle = GameObject::create("Muzzle", &go.transform());
+    muzzle.add_component<ParticleSystem>()->play_on_awake = false;
+    weapon->muzzle = &muzzle;
+    weapon->clipShell = &GameObject::create("Magazine", &go.transform());
+    weapon->shellPos = &GameObject::create("ShellPos", &go.transform());
+    shell_prefab = {"Shell", [this](Transform* parent) -> GameObject& {
+                        ++shells;
+                        auto& shell = GameObject::create("Shell", parent);
+                        shell.add_component<SphereCollider>()->set_radius(0.01f);
+                        shell.add_component<Rigidbody>()->set_mass(0.01f);
+                        return shell;
+                    }};
+    weapon->shell = &shell_prefab;
+    weapon->shellejectdelay = 0.1f;
+
+    scope = &GameObject::create("Scope", &hud.transform());
+    scope->set_active(false);
+    weapon->Scope = scope;
+    auto& slider_go = GameObject::create("ZoomSlider", &hud.transform());
+    zoom = slider_go.add_component<Slider>();
+    zoom->set_max_value(10);
+    zoom_slider = slider_go.add_component<ZoomSlider>();
+    zoom_slider->MySlider = zoom;
+}
+
+void HuntTest::build(int rex_targets, int anky_targets, bool with_weapon) {
     prefs().set_int(MyGamePrefs::Selected_Theme, 1);
     prefs().set_int(MyGamePrefs::Selected_Level, 3); // not the tutorial, not an attacking level
     prefs().set_int(MyGamePrefs::Selected_Gun, 1);
@@ -64,6 +141,7 @@ void HuntTest::build(int rex_targets, int anky_targets) {
         cam_go.set_tag("MainCamera");
         camera = cam_go.add_component<Camera>();
         gun = cam_go.add_component<raycastfire>();
+        if (with_weapon) build_weapon(cam_go, hud);
         rig.set_active(false);
 
         auto& gm_go = GameObject::create("GameManager");
@@ -73,7 +151,7 @@ void HuntTest::build(int rex_targets, int anky_targets) {
         manager->Level_Objectives = {&panel, &panel, &panel};
         manager->Player_Pos = {&marker, &marker, &marker};
         manager->Gun_Parent = {&rig};
-        manager->GunObj = {&rig};
+        manager->GunObj = {weapon ? &weapon->game_object() : &rig};
         manager->Level_Time = {120, 120, 120};
         manager->Level_Reward = {500, 500, 500};
         manager->Canvas_Objective = &objectives;

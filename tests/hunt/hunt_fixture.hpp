@@ -6,12 +6,19 @@
 //   rex[i]          the two creatures (rex[0] ahead of the camera, rex[1] off to the side)
 //   aim_at(go)      turns the camera so its centre ray meets that object
 //   shoot()         one shot of the rifle
+//   with a weapon   build(..., true) gives the rig its weapon controller on "Weapon" under the
+//                   camera (the gun's GunObj): clips ready 0.5 s, fire 0.1 s, reload 2 s, the
+//                   sounds, a gun camera, gun mesh, hands, muzzle flash, magazine and shell; the
+//                   scope overlay and the 0..10 zoom slider on the HUD
 
+#include "aiming/zoom_slider.hpp"
 #include "creatures/dinos_controller.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/ui/slider.hpp"
 #include "hunt/game_manager.hpp"
+#include "hunt/generic_shooter.hpp"
 #include "hunt/level_info.hpp"
 #include "hunt/raycastfire.hpp"
 #include "support/engine_fixture.hpp"
@@ -22,7 +29,7 @@ class HuntTest : public EngineTest {
 protected:
     /// Builds the ground with `rex_targets` Tyrannosaurus targets counted by the tracker (and
     /// `anky_targets` Ankylosaurus ones that have no creature here).
-    void build(int rex_targets = 2, int anky_targets = 0);
+    void build(int rex_targets = 2, int anky_targets = 0, bool with_weapon = false);
     void aim_at(GameObject& target);
     void shoot() { gun->fire(); }
 
@@ -34,6 +41,21 @@ protected:
     Level_Info* level = nullptr;
     GameManager* manager = nullptr;
     raycastfire* gun = nullptr;
+
+    // The weapon (build with_weapon).
+    static constexpr float kReadyClip = 0.5f, kFireClip = 0.1f, kReloadClip = 2.0f;
+    genericShooter* weapon = nullptr;
+    Camera* weapon_camera = nullptr;
+    GameObject* gun_mesh = nullptr;
+    GameObject* hands = nullptr;
+    GameObject* scope = nullptr;
+    Slider* zoom = nullptr;
+    ZoomSlider* zoom_slider = nullptr;
+    Prefab shell_prefab;
+    int shells = 0; ///< shells spawned so far
+
+private:
+    void build_weapon(GameObject& camera_object, GameObject& hud);
 };
 
 } // namespace tf::test
