@@ -92,10 +92,14 @@ void Input::run_phase(Phase phase, Engine& engine) {
     frame_.events.clear();
     if (device_) device_->poll(frame_);
     synthetic_.poll(frame_);
+    // Events wait here until applied (a press and its release are spread over two frames); the
+    // queue is a kept vector compacted in place, so a steady frame allocates nothing.
     pending_.insert(pending_.end(), frame_.events.begin(), frame_.events.end());
     const float now = engine.time().unscaled_time();
-    while (!pending_.empty() && apply(pending_.front(), now))
-        pending_.pop_front();
+    size_t applied = 0;
+    while (applied < pending_.size() && apply(pending_[applied], now))
+        ++applied;
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(applied));
     finish_frame(engine.time().unscaled_delta_time());
 }
 

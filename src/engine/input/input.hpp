@@ -27,7 +27,6 @@
 // nothing is missed; likewise a touch that begins and moves or ends in one frame.
 // Unknown key, button or axis names are bad data (reported once per name) and read as released / 0.
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -160,7 +159,7 @@ private:
     std::unique_ptr<InputSource> device_;
     SyntheticInput synthetic_;
     InputFrame frame_;
-    std::deque<InputEvent> pending_;
+    std::vector<InputEvent> pending_;
 
     std::vector<uint8_t> held_, down_, up_;
     MouseState real_;

@@ -66,8 +66,10 @@ UiFrame UiLayout::child_frame(const UiFrame& parent, Transform& child) {
 }
 
 UiFrame UiLayout::frame_of(Transform& t) {
-    // The chain from t up to its topmost canvas (or to the hierarchy root).
-    std::vector<Transform*> chain;
+    // The chain from t up to its topmost canvas (or to the hierarchy root). Kept between calls so
+    // layout queries allocate nothing once warm; nothing below calls back into frame_of.
+    static thread_local std::vector<Transform*> chain;
+    chain.clear();
     int canvas_at = -1;
     for (Transform* n = &t; n; n = n->parent()) {
         chain.push_back(n);
