@@ -6,6 +6,11 @@
 //   rex[i]          the two creatures (rex[0] ahead of the camera, rex[1] off to the side)
 //   aim_at(go)      turns the camera so its centre ray meets that object
 //   shoot()         one shot of the rifle
+//   restart()       the same scene again, as a retry through the loading screen would load it
+//   with_panels     set before build(): the result and pause panels (UI_Handler with the five
+//                   panel canvases and their texts), the HUD's buttons (hud_manager), the level
+//                   timer on the HUD, and empty "Menu"
+//                   and "Loading" scenes to leave to
 
 #include "creatures/dinos_controller.hpp"
 #include "engine/physics/physics.hpp"
@@ -13,7 +18,10 @@
 #include "engine/scene/game_object.hpp"
 #include "hunt/game_manager.hpp"
 #include "hunt/level_info.hpp"
+#include "hunt/play_area_manager.hpp"
 #include "hunt/raycastfire.hpp"
+#include "hunt/timer_script.hpp"
+#include "hunt/ui_handler.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace tf::test {
@@ -25,6 +33,10 @@ protected:
     void build(int rex_targets = 2, int anky_targets = 0);
     void aim_at(GameObject& target);
     void shoot() { gun->fire(); }
+    /// Loads the level's scene again (as a retry does) and presses the hunt button.
+    void restart();
+    /// Kills both Tyrannosaurus targets with head shots (the level completes 3 s later).
+    void kill_all();
 
     Dinos_Controller* rex[2] = {};
     GameObject* head[2] = {};
@@ -34,6 +46,15 @@ protected:
     Level_Info* level = nullptr;
     GameManager* manager = nullptr;
     raycastfire* gun = nullptr;
+
+    bool with_panels = false;
+    UI_Handler* ui = nullptr;
+    TimerScript* timer = nullptr;
+    GameObject* hud = nullptr;
+    PlayAreaManager* hud_manager = nullptr;
+
+private:
+    void build_panels(GameObject& hud_canvas);
 };
 
 } // namespace tf::test
