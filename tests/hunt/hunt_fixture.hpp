@@ -9,8 +9,7 @@
 //   restart()       the same scene again, as a retry through the loading screen would load it
 //   with_panels     set before build(): the result and pause panels (UI_Handler with the five
 //                   panel canvases and their texts), the HUD's buttons (hud_manager), the level
-//                   timer on the HUD, and empty "Menu"
-//                   and "Loading" scenes to leave to
+//                   timer on the HUD, and empty "Menu" and "Loading" scenes to leave to
 
 #include "creatures/dinos_controller.hpp"
 #include "engine/physics/physics.hpp"

@@ -218,6 +218,14 @@ TEST_F(PanelsTest, AFailStopsTheGunAndOpensTheFailPanel) {
     EXPECT_EQ(prefs().get_int(MyGamePrefs::LF_Count), 1);
 }
 
+TEST_F(PanelsTest, ADinosaursAttackOpensTheFailPanel) {
+    manager->m_CurrentGameState = State::Level_Fail; // set when it reached the player
+    rex[0]->Call_LF();
+    EXPECT_TRUE(shown(ui->Canvas_LF));
+    run_until_paid();
+    EXPECT_EQ(balance(), 150);
+}
+
 // ---- the level timer and the extra life ---------------------------------------------------------
 
 TEST_F(PanelsTest, OneExtraLifeThenTheLevelFails) {
