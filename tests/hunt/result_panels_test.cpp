@@ -7,6 +7,7 @@
 #include "menus/menu_handler.hpp"
 #include "state/loading_manager.hpp"
 #include "state/my_game_prefs.hpp"
+#include "state/named_calls.hpp"
 
 using tf::prefs;
 using State = GameManager::GameState;
@@ -124,17 +125,17 @@ TEST_F(PanelsTest, FailRewardsAre150Then0Then150AfterAComplete) {
 TEST_F(PanelsTest, LeavingAResultPanelEarlyPaysItsTotalExactlyOnce) {
     struct Case {
         bool complete;
-        double wait; // seconds on the panel before the click
-        void (UI_Handler::*button)();
+        double wait;        // seconds on the panel before the click
+        const char* button; // by its registered name, as the panel's button calls it
         const char* target;
         int paid;
     } cases[] = {
-        {true, 0.0, &UI_Handler::Btn_HomeClick, "Menu", 700},    // before the reward lines
-        {true, 0.5, &UI_Handler::Btn_NextLevClick, "Menu", 700}, // before the count-up starts
-        {true, 0.9, &UI_Handler::Btn_RetryClick, "Hunt", 700},   // mid count
-        {true, 3.0, &UI_Handler::Btn_HomeClick, "Menu", 700},    // after it was paid
-        {false, 0.0, &UI_Handler::Btn_LFHomeClick, "Menu", 150}, // first fail
-        {false, 1.3, &UI_Handler::Btn_RetryClick, "Hunt", 0},    // second fail: nothing
+        {true, 0.0, "Btn_HomeClick", "Menu", 700},    // before the reward lines
+        {true, 0.5, "Btn_NextLevClick", "Menu", 700}, // before the count-up starts
+        {true, 0.9, "Btn_RetryClick", "Hunt", 700},   // mid count
+        {true, 3.0, "Btn_HomeClick", "Menu", 700},    // after it was paid
+        {false, 0.0, "Btn_LFHomeClick", "Menu", 150}, // first fail
+        {false, 1.3, "Btn_RetryClick", "Hunt", 0},    // second fail: nothing
     };
     prefs().set_int(MyGamePrefs::LF_Count, 0);
     for (const Case& c : cases) {
@@ -146,7 +147,7 @@ TEST_F(PanelsTest, LeavingAResultPanelEarlyPaysItsTotalExactlyOnce) {
         else
             ui->Call_LevelFail();
         if (c.wait > 0) run_for(c.wait);
-        (ui->*c.button)();
+        ASSERT_TRUE(game::call_by_name(ui, c.button)) << c.button;
         EXPECT_EQ(balance() - before, c.paid) << c.wait;
         EXPECT_EQ(LoadingManager::SceneName, c.target);
         EXPECT_EQ(high_score(), c.complete ? balance() : high_before);
@@ -348,13 +349,13 @@ TEST_F(PanelsTest, PauseActsOnlyWhileHunting) {
 
 TEST_F(PanelsTest, PauseButtonsRestoreTimeAndPayNothing) {
     struct Case {
-        void (UI_Handler::*button)();
+        const char* button; // by its registered name, as the panel's button calls it
         const char* target;
-    } cases[] = {{&UI_Handler::Btn_PauseHomeClick, "Menu"}, {&UI_Handler::Btn_PRetry, "Hunt"}};
+    } cases[] = {{"Btn_PauseHomeClick", "Menu"}, {"Btn_PRetry", "Hunt"}};
     for (const Case& c : cases) {
         const int before = balance();
         tf::game_time().set_time_scale(0);
-        (ui->*c.button)();
+        ASSERT_TRUE(game::call_by_name(ui, c.button)) << c.button;
         EXPECT_EQ(tf::game_time().time_scale(), 1);
         EXPECT_EQ(LoadingManager::SceneName, c.target);
         step();
@@ -367,15 +368,13 @@ TEST_F(PanelsTest, PauseButtonsRestoreTimeAndPayNothing) {
 TEST_F(PanelsTest, EveryLeaveButtonEndsASlowMotion) {
     struct Case {
         bool complete;
-        void (UI_Handler::*button)();
+        const char* button; // by its registered name, as the panel's button calls it
         const char* target;
         bool from_lc;
     } cases[] = {
-        {true, &UI_Handler::Btn_NextLevClick, "Menu", true},
-        {true, &UI_Handler::Btn_HomeClick, "Menu", false},
-        {true, &UI_Handler::Btn_RetryClick, "Hunt", false},
-        {false, &UI_Handler::Btn_LFHomeClick, "Menu", false},
-        {false, &UI_Handler::Btn_RetryClick, "Hunt", false},
+        {true, "Btn_NextLevClick", "Menu", true}, {true, "Btn_HomeClick", "Menu", false},
+        {true, "Btn_RetryClick", "Hunt", false},  {false, "Btn_LFHomeClick", "Menu", false},
+        {false, "Btn_RetryClick", "Hunt", false},
     };
     for (const Case& c : cases) {
         Menu_Handler::Is_FromLC = false;
@@ -384,7 +383,7 @@ TEST_F(PanelsTest, EveryLeaveButtonEndsASlowMotion) {
         else
             ui->Call_LevelFail();
         tf::game_time().set_time_scale(0.05f); // the bullet camera's slow motion
-        (ui->*c.button)();
+        ASSERT_TRUE(game::call_by_name(ui, c.button)) << c.button;
         EXPECT_EQ(tf::game_time().time_scale(), 1);
         EXPECT_EQ(LoadingManager::SceneName, c.target);
         EXPECT_EQ(Menu_Handler::Is_FromLC, c.from_lc);
