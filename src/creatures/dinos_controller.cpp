@@ -13,8 +13,8 @@
 #include "hunt/level_info.hpp"
 #include "hunt/play_area_manager.hpp"
 #include "hunt/raycastfire.hpp"
+#include "hunt/ui_handler.hpp"
 #include "state/my_game_prefs.hpp"
-#include "state/named_calls.hpp"
 
 TF_ENUM_NAMES(Dinos_Controller::Dino_State, "Idle", "Walk", "Run", "Hurt", "Attack", "HeadShot_Dead",
               "Normal_Dead", "Eat");
@@ -159,7 +159,7 @@ void Dinos_Controller::ChangeVal(float _val) {
 }
 
 void Dinos_Controller::Call_LF() {
-    game::call_live("UI_Handler", "Call_LevelFail");
+    if (UI_Handler::_instance) UI_Handler::_instance->Call_LevelFail();
 }
 
 void Dinos_Controller::ApplyDamage(int _val, int /*FromVal*/) {

@@ -7,6 +7,7 @@
 #include "engine/scene/game_object.hpp"
 #include "hunt/game_manager.hpp"
 #include "hunt/play_area_manager.hpp"
+#include "hunt/ui_handler.hpp"
 #include "state/named_calls.hpp"
 
 const std::array<const char*, Level_Info::SpeciesCount> Level_Info::kSpeciesNames = {
@@ -91,7 +92,7 @@ void Level_Info::CheckTargets() {
 }
 
 void Level_Info::Call_LC() {
-    game::call_live("UI_Handler", "Call_LevelComplete");
+    if (UI_Handler::_instance) UI_Handler::_instance->Call_LevelComplete();
 }
 
 void Level_Info::Find_Palyer() {

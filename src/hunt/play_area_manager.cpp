@@ -5,10 +5,13 @@
 #include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/tween/tween.hpp"
+#include "engine/ui/canvas.hpp"
 #include "hunt/game_manager.hpp"
 #include "hunt/generic_shooter.hpp"
+#include "hunt/help_handler.hpp"
 #include "hunt/level_info.hpp"
 #include "hunt/raycastfire.hpp"
+#include "hunt/ui_handler.hpp"
 #include "state/named_calls.hpp"
 #include "ui_motion/alpha_script.hpp"
 
@@ -95,14 +98,14 @@ void PlayAreaManager::Set_Text() {
 void PlayAreaManager::Btn_TargetClick() {
     play_click();
     if (tutorial()) {
-        if (!game::static_flag("Help_Handler", "Is_SwipeDone", true)) return;
+        if (!Help_Handler::Is_SwipeDone) return;
     }
     Is_Show = !Is_Show;
     if (Target_Symbol.size() >= 2) Btn_Target->sprite = Target_Symbol[Is_Show ? 1 : 0];
     tf::TweenArgs a = kLinear(0.5f);
     a.is_local = true;
     tf::tween::move_to_x(*Obj_ShowTargets, Is_Show ? 512.0f : 711.0f, a);
-    if (tutorial()) game::set_static("Help_Handler", "Is_MapDone", "true");
+    if (tutorial()) Help_Handler::Is_MapDone = true;
 }
 
 void PlayAreaManager::ZoomClick() {
@@ -112,7 +115,7 @@ void PlayAreaManager::ZoomClick() {
 
 void PlayAreaManager::Btn_FireClick(bool Is_Fire) {
     if (tutorial()) {
-        if (!game::static_flag("Help_Handler", "Is_FireDone", true)) return;
+        if (!Help_Handler::Is_FireDone) return;
         if (genericShooter* w = weapon()) w->CheckFire(Is_Fire);
         if (GameManager::myScript->Canvas_Tuto) GameManager::myScript->Canvas_Tuto->set_active(false);
         return;
@@ -130,11 +133,8 @@ void PlayAreaManager::Btn_PauseClick() {
     gm->m_CurrentGameState = GameManager::GameState::Level_Pause;
     gm->Canvas_PlayArea->set_active(false);
     gm->Canvas_Map->set_active(false);
-    if (tf::Component* ui = game::find_live("UI_Handler"))
-        if (const tf::Field* f = ui->class_info().find_field("Canvas_Pause"))
-            if (tf::GameObject* pause = tf::object_by_path(f->get(ui)))
-                if (tf::Component* canvas = game::component_named(*pause, "Canvas"))
-                    canvas->set_enabled(true);
+    if (UI_Handler* ui = UI_Handler::_instance.get())
+        if (auto* canvas = ui->Canvas_Pause->get_component<tf::Canvas>()) canvas->set_enabled(true);
     tf::game_time().set_time_scale(0);
 }
 

@@ -6,6 +6,8 @@
 #include "engine/platform/pref_store.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "hunt/level_objective_manager.hpp"
 #include "state/my_game_prefs.hpp"
@@ -89,7 +91,12 @@ void HuntTest::build(int rex_targets, int anky_targets, bool with_weapon) {
     prefs().set_int(MyGamePrefs::Selected_Theme, 1);
     prefs().set_int(MyGamePrefs::Selected_Level, 3); // not the tutorial, not an attacking level
     prefs().set_int(MyGamePrefs::Selected_Gun, 1);
-    load("Hunt", [&](Scene&) {
+    if (with_panels) {
+        engine->scenes().register_scene("Menu", [](Scene&) {});
+        engine->scenes().register_scene("Loading", [](Scene&) {});
+    }
+    // Copies only: the scene is built again on every restart().
+    load("Hunt", [this, rex_targets, anky_targets, with_weapon](Scene&) {
         auto& ground = GameObject::create("Ground");
         auto* floor = ground.add_component<BoxCollider>();
         floor->set_size({200, 1, 200});
@@ -129,7 +136,8 @@ void HuntTest::build(int rex_targets, int anky_targets, bool with_weapon) {
         objective->Objective_Text = "Hunt two Tyrannosaurus";
         objective->m_LevelReward = panel.add_component<Text>();
         panel.set_active(false);
-        auto& hud = GameObject::create("Canvas_PlayArea");
+        auto& hud_canvas = GameObject::create("Canvas_PlayArea");
+        hud = &hud_canvas;
         auto& map = GameObject::create("Canvas_Map");
         auto& marker = GameObject::create("Player_Pos_1");
         marker.transform().set_position({0, 1.5f, -10});
@@ -141,7 +149,7 @@ void HuntTest::build(int rex_targets, int anky_targets, bool with_weapon) {
         cam_go.set_tag("MainCamera");
         camera = cam_go.add_component<Camera>();
         gun = cam_go.add_component<raycastfire>();
-        if (with_weapon) build_weapon(cam_go, hud);
+        if (with_weapon) build_weapon(cam_go, hud_canvas);
         rig.set_active(false);
 
         auto& gm_go = GameObject::create("GameManager");
@@ -155,13 +163,68 @@ void HuntTest::build(int rex_targets, int anky_targets, bool with_weapon) {
         manager->Level_Time = {120, 120, 120};
         manager->Level_Reward = {500, 500, 500};
         manager->Canvas_Objective = &objectives;
-        manager->Canvas_PlayArea = &hud;
+        manager->Canvas_PlayArea = &hud_canvas;
         manager->Canvas_Map = &map;
         level_go.set_active(false);
+        if (with_panels) build_panels(hud_canvas);
     });
     step();
     manager->Btn_HuntClick();
     step();
+}
+
+void HuntTest::build_panels(GameObject& hud_canvas) {
+    hud_manager = hud_canvas.add_component<PlayAreaManager>();
+    auto hud_part = [&](const char* name) { return &GameObject::create(name, &hud_canvas.transform()); };
+    hud_manager->Shot_Name = hud_part("Shot_Name")->add_component<Text>();
+    hud_manager->DisplayName = hud_part("DisplayName")->add_component<Text>();
+    hud_manager->HealthBarBG = hud_part("HealthBarBG")->add_component<Image>();
+    hud_manager->Health_Bar = hud_part("Health_Bar")->add_component<Image>();
+    hud_manager->Fail_Scratch = hud_part("Fail_Scratch")->add_component<Image>();
+    auto& timer_text = GameObject::create("Text_Timer", &hud_canvas.transform());
+    timer = timer_text.add_component<TimerScript>();
+    timer->TimerText = timer_text.add_component<Text>();
+
+    auto& ui_go = GameObject::create("UI_Handler");
+    ui = ui_go.add_component<UI_Handler>();
+    auto panel = [](const char* name) {
+        auto& go = GameObject::create(name);
+        go.add_component<Canvas>();
+        return go.add_component<ButtonAnims>();
+    };
+    ui->Canvas_LC = panel("Canvas_LC");
+    ui->Canvas_LF = panel("Canvas_LF");
+    ui->Canvas_Pause = panel("Canvas_Pause");
+    ui->Canvas_ExitInGame = panel("Canvas_ExitInGame");
+    ui->Canvas_Life = panel("Canvas_Life");
+    auto text = [](const Ref<ButtonAnims>& parent, const char* name) {
+        auto& go = GameObject::create(name, &parent->transform());
+        return go.add_component<Text>();
+    };
+    ui->Text_ObjectiveReward = text(ui->Canvas_LC, "Text_ObjectiveReward");
+    ui->Text_HeadShotReward = text(ui->Canvas_LC, "Text_HeadShotReward");
+    ui->Text_BodyShotReward = text(ui->Canvas_LC, "Text_BodyShotReward");
+    ui->Text_TotalReward = text(ui->Canvas_LC, "Text_TotalReward");
+    ui->Text_ObjectiveRewardLF = text(ui->Canvas_LF, "Text_ObjectiveRewardLF");
+    ui->Text_HeadShotRewardLF = text(ui->Canvas_LF, "Text_HeadShotRewardLF");
+    ui->Text_BodyShotRewardLF = text(ui->Canvas_LF, "Text_BodyShotRewardLF");
+    ui->Text_TotalRewardLF = text(ui->Canvas_LF, "Text_TotalRewardLF");
+    auto& cash = GameObject::create("Text_TotalGainCash");
+    ui->Text_TotalGainCash = cash.add_component<Text>();
+}
+
+void HuntTest::restart() {
+    engine->scenes().load_scene("Hunt");
+    step();
+    manager->Btn_HuntClick();
+    step();
+}
+
+void HuntTest::kill_all() {
+    for (GameObject* h : head) {
+        aim_at(*h);
+        shoot();
+    }
 }
 
 void HuntTest::aim_at(GameObject& target) {

@@ -10,6 +10,10 @@
 //                   camera (the gun's GunObj): clips ready 0.5 s, fire 0.1 s, reload 2 s, the
 //                   sounds, a gun camera, gun mesh, hands, muzzle flash, magazine and shell; the
 //                   scope overlay and the 0..10 zoom slider on the HUD
+//   restart()       the same scene again, as a retry through the loading screen would load it
+//   with_panels     set before build(): the result and pause panels (UI_Handler with the five
+//                   panel canvases and their texts), the HUD's buttons (hud_manager), the level
+//                   timer on the HUD, and empty "Menu" and "Loading" scenes to leave to
 
 #include "aiming/zoom_slider.hpp"
 #include "creatures/dinos_controller.hpp"
@@ -20,7 +24,10 @@
 #include "hunt/game_manager.hpp"
 #include "hunt/generic_shooter.hpp"
 #include "hunt/level_info.hpp"
+#include "hunt/play_area_manager.hpp"
 #include "hunt/raycastfire.hpp"
+#include "hunt/timer_script.hpp"
+#include "hunt/ui_handler.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace tf::test {
@@ -32,6 +39,10 @@ protected:
     void build(int rex_targets = 2, int anky_targets = 0, bool with_weapon = false);
     void aim_at(GameObject& target);
     void shoot() { gun->fire(); }
+    /// Loads the level's scene again (as a retry does) and presses the hunt button.
+    void restart();
+    /// Kills both Tyrannosaurus targets with head shots (the level completes 3 s later).
+    void kill_all();
 
     Dinos_Controller* rex[2] = {};
     GameObject* head[2] = {};
@@ -54,8 +65,15 @@ protected:
     Prefab shell_prefab;
     int shells = 0; ///< shells spawned so far
 
+    bool with_panels = false;
+    UI_Handler* ui = nullptr;
+    TimerScript* timer = nullptr;
+    GameObject* hud = nullptr;
+    PlayAreaManager* hud_manager = nullptr;
+
 private:
     void build_weapon(GameObject& camera_object, GameObject& hud);
+    void build_panels(GameObject& hud_canvas);
 };
 
 } // namespace tf::test
