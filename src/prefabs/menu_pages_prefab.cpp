@@ -58,6 +58,7 @@ tf::GameObject& make_level_content(tf::Transform& root, const std::string& name,
 // day is claimed. The streak check runs when the menu is built, before the menu's start step.
 ButtonAnims& make_daily_bonus(tf::Transform& root) {
     tf::GameObject& page = ui::page("Canvas_DB", 9, false, &root);
+    auto* anims = page.add_component<ButtonAnims>();
     page.add_component<DailyBonusScript>();
     auto* handler = page.add_component<DailyBonusUIHandler>();
     tf::Image& card =
@@ -67,6 +68,8 @@ ButtonAnims& make_daily_bonus(tf::Transform& root) {
     slide->_pos = {0, 0, 0};
     slide->startPos = {0, -1200, 0};
     slide->time = 0.4f;
+    // Listed now, as a scene lists it: the menu opens the panel before the animator's own start.
+    anims->_buttons.emplace_back(slide);
     ui::text(card.transform(), "Title", "Daily bonus", {0, 200}, {800, 80}, 48);
     for (int day = 1; day <= 8; ++day) {
         const float x = -450.0f + static_cast<float>((day - 1) % 4) * 300.0f;
@@ -83,7 +86,7 @@ ButtonAnims& make_daily_bonus(tf::Transform& root) {
         mark.raycast_target = false;
         handler->_HighLight.emplace_back(&mark);
     }
-    return *page.add_component<ButtonAnims>();
+    return *anims;
 }
 
 } // namespace

@@ -11,5 +11,13 @@ TEST(MenuScenarioTest, PlayFromTheMenuReachesTheGunScreenThroughLoading) {
         run_game("--headless --seed 1 --data-dir " + data.path().string(),
                  read_file(std::filesystem::path(TF_SOURCE_DIR) / "tests/scenarios/menu_to_gun_screen.tfs"));
     EXPECT_EQ(r.exit_code, 0) << r.output;
-    EXPECT_EQ(r.last_line(), "script: 22 steps passed") << r.output;
+    EXPECT_EQ(r.last_line(), "script: 24 steps passed") << r.output;
+}
+
+TEST(MenuScenarioTest, TheDailyBonusFollowsTheStreakOverDays) {
+    ScratchDir data("daily-bonus-scenario");
+    GameRun r = run_game("--headless --seed 1 --now '2026-12-24 10:00:00' --data-dir " + data.path().string(),
+                         read_file(std::filesystem::path(TF_SOURCE_DIR) / "tests/scenarios/daily_bonus.tfs"));
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(r.last_line(), "script: 26 steps passed") << r.output;
 }
