@@ -62,7 +62,7 @@ ButtonAnims& make_daily_bonus(tf::Transform& root) {
     page.add_component<DailyBonusScript>();
     auto* handler = page.add_component<DailyBonusUIHandler>();
     tf::Image& card =
-        ui::panel(page.transform(), "Panel", {0, -1200}, {1100, 520}, tf::Color(0.1f, 0.16f, 0.1f, 0.95f));
+        ui::panel(page.transform(), "Panel", {0, -1200}, {1240, 540}, tf::Color(0.1f, 0.16f, 0.1f, 1));
     auto* slide = card.game_object().add_component<MoveUIBase>();
     slide->moveToPos = true;
     slide->_pos = {0, 0, 0};
