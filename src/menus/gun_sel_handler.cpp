@@ -55,10 +55,7 @@ void GunSel_Handler::start() {
     mi_Gunindex = tf::prefs().get_int(MyGamePrefs::Selected_Gun) - 1;
     if (mi_Gunindex < 0 || mi_Gunindex > last) mi_Gunindex = 0;
     show_only_model();
-    if (mi_Gunindex == last)
-        Btn_Next->set_active(false);
-    else
-        Btn_Prev->set_active(mi_Gunindex != 0);
+    show_paging(last);
     Text_GunName->text = Gun_Names.at(static_cast<size_t>(mi_Gunindex));
     show_stats();
     CheckForVideoAvailablity();
@@ -109,6 +106,12 @@ void GunSel_Handler::show_only_model() {
     Guns.at(static_cast<size_t>(mi_Gunindex))->set_active(true);
 }
 
+void GunSel_Handler::show_paging(int last) {
+    // Both buttons follow the index, also where the scene left one in another state.
+    Btn_Next->set_active(mi_Gunindex != last);
+    Btn_Prev->set_active(mi_Gunindex != 0);
+}
+
 void GunSel_Handler::Btn_NextGun() {
     page(+1);
 }
@@ -133,15 +136,7 @@ void GunSel_Handler::page(int step) {
         Text_GunCost->text = Select;
         Btn_Select->text = Select;
     }
-    if (step > 0) {
-        Btn_Next->set_active(mi_Gunindex != last);
-        Btn_Prev->set_active(true);
-    } else if (mi_Gunindex != 0) {
-        Btn_Next->set_active(true);
-        Btn_Prev->set_active(true);
-    } else {
-        Btn_Prev->set_active(false);
-    }
+    show_paging(last);
     Check_GunAvailability();
     if (mi_Gunindex == 2) {
         if (tf::prefs().get_string(MyGamePrefs::UnlckGuns_Sniper[2]) == "false") {

@@ -7,7 +7,8 @@
 //                       Selected_Gun := 1 when absent, the stored gun shown, the video counter
 //                       ("videosWatched", created with 5)
 //   update              shows the coin balance; runs Check2 while the ads manager's share flag is set
-//   Btn_NextGun/PrevGun paging, with the buttons and the buy / select / videos controls of the gun
+//   Btn_NextGun/PrevGun paging (Next shown unless on the last gun, Prev unless on the first), with
+//                       the buy / select / videos controls of the gun
 //   Btn_SelectGun       owned: Selected_Gun := index + 1 and the theme's level through the loading
 //                       screen; locked: buy when the balance covers the price, else the shop
 //   Btn_GSShopClick     the menu's shop, straight (Menu_Handler.Is_FromGS)
@@ -79,5 +80,6 @@ private:
     void set_owned(int index);
     void show_stats();
     void show_only_model();
+    void show_paging(int last);
     void page(int step);
 };
