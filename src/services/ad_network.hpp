@@ -6,14 +6,22 @@
 //   AdFormat          interstitial or rewarded video
 //   AdNetworkEvents   what a network reports: loaded, failed to load, closed, completed, skipped
 //   AdNetwork         initialise, load and show each format, readiness tests, the listener
+//   StaticEvent       a run-wide event whose listener list is swapped with compare-and-swap
+//   CoinsAdded, VideoAdLoadStatus   the ads manager's coin event and the first network's
+//                     requested-video load result (video_ad_load_status(): the one instance)
 //
 // Threads: every call is made on the main loop, and a network delivers every event on the main
 // loop too (a network whose SDK answers on another thread queues the answer and hands it over in
 // pump()). An event is never delivered from inside the call that caused it: a show reports its
 // close on a later pump at the earliest, so a listener may load or show again from an event.
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace services {
 
@@ -69,5 +77,60 @@ public:
     /// Delivers the events that are due; the owner calls it once per frame on the main loop.
     virtual void pump(double real_dt) = 0;
 };
+
+/// A run-wide event. Adding and removing listeners replaces the list with a compare-and-swap loop,
+/// so a listener added from another thread is not lost; raise() calls a snapshot of the list in the
+/// order the listeners were added, so a listener may add or remove listeners while it runs.
+template <class... Args> class StaticEvent {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    /// Returns an id for remove().
+    int add(Listener fn) {
+        const int id = next_id_.fetch_add(1);
+        update([&](List& l) { l.emplace_back(id, fn); });
+        return id;
+    }
+    void remove(int id) {
+        update([&](List& l) { std::erase_if(l, [id](const auto& e) { return e.first == id; }); });
+    }
+    bool has_listeners() const {
+        auto l = list_.load();
+        return l && !l->empty();
+    }
+    void raise(Args... args) const {
+        auto l = list_.load();
+        if (!l) return;
+        for (const auto& e : *l)
+            e.second(args...);
+    }
+
+private:
+    using List = std::vector<std::pair<int, Listener>>;
+    template <class F> void update(F&& change) {
+        auto old = list_.load();
+        for (;;) {
+            auto next = std::make_shared<const List>([&] {
+                List l = old ? *old : List{};
+                change(l);
+                return l;
+            }());
+            if (list_.compare_exchange_weak(old, next)) return;
+        }
+    }
+    std::atomic<std::shared_ptr<const List>> list_;
+    std::atomic<int> next_id_{1};
+};
+
+/// Raised with the new balance after every coin addition of the ads manager.
+using CoinsAdded = StaticEvent<int>;
+/// Raised by the first network's adapter with the result of a rewarded-video load the ads manager
+/// asked for: false makes the ads manager ask the second network.
+using VideoAdLoadStatus = StaticEvent<bool>;
+/// The one VideoAdLoadStatus of the run (the first adapter's VideoAdLoadStatusEvent).
+inline VideoAdLoadStatus& video_ad_load_status() {
+    static VideoAdLoadStatus event;
+    return event;
+}
 
 } // namespace services
