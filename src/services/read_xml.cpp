@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -310,9 +311,9 @@ void ReadXML::read_base_fields(const tf::XmlDocument& doc, const char* where) {
     for (const tf::XmlNode& n : doc.select_nodes("gameconfigs/moregame")) {
         std::optional<tf::XmlNode> node = n;
         auto id = in.text(node, "packageID");
-        int coins = -1;
+        int coins = INT_MIN;
         in.read(node, "downloadcoins", coins, false);
-        if (!id || coins < 0) continue; // reported; a promoted game without its bonus is left out
+        if (!id || coins == INT_MIN) continue; // reported; a promoted game without its bonus is left out
         coins = std::max(coins, 0);
         if (std::none_of(games.begin(), games.end(), [&](const auto& g) { return g.first == *id; }))
             games.emplace_back(*id, coins);
