@@ -16,6 +16,7 @@
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "scenes/game_scenes.hpp"
+#include "services/ad_ids.hpp"
 
 namespace tf::app {
 
@@ -54,6 +55,8 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
         }
     }
 
+    AdIDs::settings().configUrl = options_.config_url;
+    AdIDs::settings().baseConfigUrl = options_.base_config_url;
     scenes::register_game_scenes(engine_->scenes());
     engine_->scenes().load_scene(0);
 }

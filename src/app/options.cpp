@@ -27,6 +27,10 @@ std::optional<int> parse_options(int argc, char** argv, AppOptions& out) {
         ->check(CLI::IsMember({"desktop", "android"}));
     cli.add_option("--log-level", out.log_level, "Log level: debug, info, warn, error, off (default warn)")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+    cli.add_option("--config-url", out.config_url,
+                   "Address of the game configuration document (default: the local copy only)");
+    cli.add_option("--base-config-url", out.base_config_url,
+                   "Address of the base configuration document (default: no promotion step)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

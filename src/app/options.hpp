@@ -22,6 +22,8 @@ struct AppOptions {
     bool offline = false;             ///< no network: requests fail at once, reachability is off
     std::string platform = "desktop"; ///< "android" makes the game take its touch input paths
     std::string log_level = "warn";
+    std::string config_url;      ///< the game configuration document; empty: the local copy only
+    std::string base_config_url; ///< the base (promotion) document; empty: no base-document step
 };
 
 /// Parses argv into `out`. Returns an exit code when the program should stop now (after --help:

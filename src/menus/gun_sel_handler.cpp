@@ -9,6 +9,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "menus/menu_handler.hpp"
+#include "services/ads_manager.hpp"
 #include "state/loading_manager.hpp"
 #include "state/my_game_prefs.hpp"
 #include "state/scene_requests.hpp"
@@ -18,14 +19,6 @@ tf::Ref<GunSel_Handler> GunSel_Handler::_instance;
 namespace {
 
 constexpr int kVideosToUnlock = 5;
-
-// The ads manager's run-wide share flag, read by name so the gun screen works without one.
-bool ads_shared() {
-    const tf::ClassInfo* ads = tf::ClassRegistry::find("AdsManager");
-    if (!ads) return false;
-    const tf::Field* shared = ads->find_field("IsShared");
-    return shared && shared->is_static && shared->get(nullptr) == "true";
-}
 
 void play(tf::Ref<tf::AudioSource> Sound_Manager::*source) {
     if (Sound_Manager::_instance) (Sound_Manager::_instance.get()->*source)->Play();
@@ -77,7 +70,7 @@ void GunSel_Handler::Set_GunInitialPrefs() {
 void GunSel_Handler::update() {
     mi_TotalCash = tf::prefs().get_int(MyGamePrefs::TotalScore);
     Text_TotalCash->text = std::to_string(mi_TotalCash);
-    if (ads_shared()) Check2();
+    if (AdsManager::IsShared()) Check2();
 }
 
 void GunSel_Handler::Check_GunAvailability() {
@@ -240,7 +233,7 @@ void GunSel_Handler::Btn_FConnectClick() {
 }
 
 void GunSel_Handler::Check2() {
-    if (!ads_shared() || testing) return;
+    if (!AdsManager::IsShared() || testing) return;
     testing = true;
     Btn_Sel->set_active(true);
     set_owned(1);

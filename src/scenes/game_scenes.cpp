@@ -8,25 +8,23 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "prefabs/ads_prefab.hpp"
 #include "prefabs/gun_selection_prefab.hpp"
 #include "prefabs/menu_pages_prefab.hpp"
 #include "prefabs/sound_registry_prefab.hpp"
 #include "scenes/loading_scene.hpp"
 #include "state/game_constants.hpp"
 #include "state/game_var.hpp"
-#include "state/load_next_scene.hpp"
 
 namespace scenes {
 namespace {
 
-// The start-up scene makes the persistent sound registry and settings, then moves on to the menu
-// after half a second.
+// The start-up scene makes the persistent sound registry and settings and the persistent ads
+// object, which reads the configuration and moves on to the menu after half a second.
 void build_startup(tf::Scene&) {
     prefabs::build_persistent_sound_objects();
+    prefabs::build_ads_object();
     auto& go = tf::GameObject::create("Startup");
-    auto* next = go.add_component<LoadNextScene>();
-    next->TimeToLoad = 0.5f;
-    next->NoScene = 1;
     // The input mode (mouse axes or touch swipes) is known from the first scene on.
     go.add_component<GameVar>();
 }
