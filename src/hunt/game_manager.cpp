@@ -13,6 +13,7 @@
 #include "engine/ui/image.hpp"
 #include "hunt/level_info.hpp"
 #include "hunt/level_objective_manager.hpp"
+#include "services/ads_manager.hpp"
 #include "state/my_game_prefs.hpp"
 #include "state/named_calls.hpp"
 #include "ui_motion/type_writer_cs.hpp"

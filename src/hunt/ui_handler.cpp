@@ -11,6 +11,7 @@
 #include "hunt/game_manager.hpp"
 #include "hunt/timer_script.hpp"
 #include "menus/menu_handler.hpp"
+#include "services/ads_manager.hpp"
 #include "state/my_game_prefs.hpp"
 #include "state/named_calls.hpp"
 #include "state/scene_requests.hpp"
@@ -141,11 +142,12 @@ void UI_Handler::LC_Properties() {
     set_number(Text_HeadShotReward, Reward_HS);
     set_number(Text_BodyShotReward, Reward_BS);
     start_coroutine("ShowTotal_Reward");
-    if (tf::Component* ads = game::find_live("AdsManager")) {
+    if (AdsManager* ads = AdsManager::Instance()) {
         const int level = manager().Selected_Level;
-        game::call_by_name(ads, "ShowRateDialog", tf::Arg{level});
-        game::call_by_name(ads, "ShowShareDialog", tf::Arg{level});
+        ads->ShowRateDialog(level);
+        ads->ShowShareDialog(level);
         game::call_live("AchievementUnlocker", "CheckAch_Unlock");
+        ads->SetStatusWithDelay(ReachedPage::LevelComplete, ads->levelCompleteAdDelay, 0);
     }
 }
 
@@ -199,6 +201,8 @@ void UI_Handler::LF_Properties() {
     set_number(Text_HeadShotRewardLF, Reward_HS);
     set_number(Text_BodyShotRewardLF, Reward_BS);
     start_coroutine("ShowTotal_RewardLF");
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->SetStatusWithDelay(ReachedPage::LevelFail, ads->levelFailAdDelay, 0);
 }
 
 tf::Routine UI_Handler::ShowTotal_RewardLF() {

@@ -11,6 +11,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/ui/canvas.hpp"
+#include "services/ads_manager.hpp"
 #include "state/global_variables.hpp"
 #include "state/my_game_prefs.hpp"
 #include "state/scene_requests.hpp"
@@ -65,7 +66,8 @@ void Menu_Handler::start() {
         invoke("Shop_In", InDelay);
     } else
         open_plain();
-    // The ads manager hears of the menu page from its own side once it is in the game.
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->SetStatus(ReachedPage::Menu, stored(MyGamePrefs::Selected_Level));
 }
 
 void Menu_Handler::open_from_level_or_gun_back() {
