@@ -5,10 +5,12 @@
 #include "aiming/cam_shake_effect.hpp"
 #include "aiming/cam_switch.hpp"
 #include "aiming/camerarotate.hpp"
+#include "aiming/playercontroller.hpp"
 #include "aiming/playerrotate.hpp"
 #include "aiming/switch_camera_places.hpp"
 #include "engine/input/cursor.hpp"
 #include "engine/input/input.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/scene/game_object.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -189,6 +191,59 @@ TEST_F(EngineTest, RigTurnsTheBodyAndTiltsTheCameraWithinLimits) {
     EXPECT_FLOAT_EQ(turn->rotationX, 8);
     EXPECT_FLOAT_EQ(tilt->rotationY, 70); // 60 + 20, held at the top
     tf::cursor::set_lock_state(tf::CursorLockMode::None);
+}
+
+} // namespace
+
+namespace {
+
+class RigWalkTest : public EngineTest {
+protected:
+    RigWalkTest() {
+        auto& ground = tf::GameObject::create("Ground");
+        ground.add_component<tf::BoxCollider>()->set_size({400, 1, 400});
+        ground.transform().set_position({0, -0.5f, 0});
+        player = &tf::GameObject::create("Player");
+        player->transform().set_position({0, 0.1f, 0});
+        player->add_component<tf::CharacterController>();
+        rig = player->add_component<playercontroller>();
+        rig->mycamera = player;
+        run_for(1); // settle on the ground
+    }
+    /// Units moved along z in one second of holding forward.
+    float pace() {
+        const float z0 = player->transform().position().z;
+        run_for(1);
+        return player->transform().position().z - z0;
+    }
+    tf::GameObject* player = nullptr;
+    playercontroller* rig = nullptr;
+};
+
+TEST_F(RigWalkTest, RunsOnlyWhenTheWeaponAllowsIt) {
+    EXPECT_TRUE(std::isinf(rig->stepinterval)) << "standing still never steps";
+    tf::SyntheticInput& in = tf::input().synthetic();
+    in.press_key("w");
+    in.press_key("left alt"); // Fire2
+    rig->canrun = false;
+    step(5);
+    EXPECT_NEAR(pace(), 4, 0.15f);
+    EXPECT_FALSE(rig->running);
+    rig->canrun = true;
+    step(5);
+    EXPECT_NEAR(pace(), 8, 0.3f);
+    EXPECT_TRUE(rig->running);
+    EXPECT_NEAR(rig->stepinterval, 3.0f / 8, 0.02f);
+}
+
+TEST_F(RigWalkTest, NoHealthLeftRemovesThePlayer) {
+    tf::Ref<tf::GameObject> alive = player;
+    rig->Damage(60);
+    step(3);
+    EXPECT_TRUE(alive);
+    rig->Damage(40);
+    step(3);
+    EXPECT_FALSE(alive);
 }
 
 } // namespace
