@@ -100,12 +100,16 @@ void BulletCamera::manual_look() {
     if (in.touch_count() > 0) {
         const tf::Touch& touch = in.get_touch(0);
         touchNumber = in.touch_count();
-        if (touch.phase == tf::TouchPhase::Began &&
-            !tf::event_system().is_pointer_over_game_object(touch.finger_id)) {
-            fingerId = static_cast<float>(touch.finger_id);
-            firstPoint = {touch.position.x, touch.position.y, 0};
-            xTemp = rotationX;
-            yTemp = rotationY;
+        if (touch.phase == tf::TouchPhase::Began) {
+            // A drag that starts on the UI belongs to the UI: no finger steers until the next one.
+            if (tf::event_system().is_pointer_over_game_object(touch.finger_id)) {
+                fingerId = -1;
+            } else {
+                fingerId = static_cast<float>(touch.finger_id);
+                firstPoint = {touch.position.x, touch.position.y, 0};
+                xTemp = rotationX;
+                yTemp = rotationY;
+            }
         }
         if (touch.phase == tf::TouchPhase::Moved && static_cast<float>(touch.finger_id) == fingerId) {
             secondPoint = {touch.position.x, touch.position.y, 0};

@@ -190,6 +190,27 @@ TEST_F(FollowEffectTest, EffectEightMovesTowardItsFramingPoint) {
     engine->time().set_time_scale(1);
 }
 
+// Manual look: half the width across is 360 x 0.5 x 0.5 = 90 degrees; half the height up is
+// 90 x 0.5 x 0.5 x 0.85 = 19.125, held to _maxYAngle + 1.
+TEST_F(FollowEffectTest, EffectSixTurnsWithADrag) {
+    follow->_cameraEffect = BulletCamera::CameraFollowEffects::Effect6;
+    follow->_minYAngle = -20;
+    follow->_maxYAngle = 10;
+    SyntheticInput& in = input().synthetic();
+    in.touch_begin(0, {100, 100});
+    step();
+    in.touch_move(0, {740, 460});
+    step();
+    EXPECT_NEAR(follow->rotationX, 90, 1e-3f);
+    EXPECT_FLOAT_EQ(follow->rotationY, 11);
+    in.touch_move(0, {740, 200}); // 100 pixels up from the start: 5.3125
+    step();
+    EXPECT_NEAR(follow->rotationY, 5.3125f, 1e-4f);
+    in.touch_end(0);
+    run_for(5);
+    EXPECT_NEAR(follow->FinalRotWithLerp.x, 90, 0.01f);
+}
+
 TEST_F(FollowEffectTest, KeysOneToFourPickTheFirstFourEffects) {
     for (int i = 0; i < 4; ++i) {
         input().synthetic().tap_key(std::to_string(i + 1));
