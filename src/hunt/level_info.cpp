@@ -1,5 +1,6 @@
 #include "hunt/level_info.hpp"
 
+#include "aiming/aiming_camera.hpp"
 #include "audio/sound_manager.hpp"
 #include "creatures/dinos_controller.hpp"
 #include "engine/render/camera.hpp"
@@ -76,8 +77,7 @@ void Level_Info::CheckTargets() {
     mi_TotalTargets = 0;
     if (tf::Camera* main = tf::Camera::main()) {
         // Sniper rigs aim with CameraController, assault rigs with CameraControllesAssaults.
-        for (const char* aim : {"CameraController", "CameraControllesAssaults"})
-            if (tf::Component* c = game::component_named(main->game_object(), aim)) c->set_enabled(false);
+        if (auto* aim = main->get_component<AimingCamera>()) aim->set_enabled(false);
     }
     GameManager* gm = GameManager::myScript.get();
     if (!gm) return;

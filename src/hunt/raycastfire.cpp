@@ -1,11 +1,13 @@
 #include "hunt/raycastfire.hpp"
 
+#include "aiming/aiming_camera.hpp"
 #include "audio/sound_manager.hpp"
 #include "creatures/dinos_controller.hpp"
 #include "engine/core/format.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
+#include "hunt/bullet_camera.hpp"
 #include "hunt/level_info.hpp"
 #include "hunt/play_area_manager.hpp"
 #include "state/my_game_prefs.hpp"
@@ -191,8 +193,7 @@ void raycastfire::firebullet() {
 void raycastfire::set_aiming_enabled(bool on) {
     tf::Camera* main = tf::Camera::main();
     if (!main) return;
-    for (const char* aim : {"CameraController", "CameraControllesAssaults"})
-        if (tf::Component* c = game::component_named(main->game_object(), aim)) c->set_enabled(on);
+    if (auto* aim = main->get_component<AimingCamera>()) aim->set_enabled(on);
 }
 
 void raycastfire::Disable_GunControll() {
@@ -218,7 +219,11 @@ void raycastfire::DisableGun() {
         Bullet->transform().set_position(
             tf::Vector3::move_towards(from, hit->point, 10 * tf::game_time().delta_time()));
     }
-    if (tf::Component* cam = game::component_named(game_object(), "BulletCamera")) cam->set_enabled(true);
+    // The follow camera is an object of its own below the rig's camera, inactive between views.
+    if (auto* cam = game_object().get_component_in_children<BulletCamera>(true)) {
+        cam->game_object().set_active(true);
+        cam->set_enabled(true);
+    }
 }
 
 TF_REGISTER(raycastfire) {

@@ -1,0 +1,80 @@
+#include "hunt/bulletfollow.hpp"
+
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/scene/engine.hpp"
+#include "engine/scene/game_object.hpp"
+#include "hunt/raycastfire.hpp"
+
+namespace {
+constexpr size_t kCurveX = 5;
+constexpr size_t kCurveZ = 6;
+constexpr size_t kCurveY = 7;
+} // namespace
+
+float Bulletfollow::curve(size_t index, float time) const {
+    return index < mAnimationCurves.size() ? mAnimationCurves[index].evaluate(time) : 0;
+}
+
+void Bulletfollow::start() {
+    if (mAnimationCurves.size() <= kCurveY)
+        tf::report_bad_data(game_object().transform().path() + ":Bulletfollow.mAnimationCurves",
+                            "needs 8 curves, has " + std::to_string(mAnimationCurves.size()) +
+                                "; the missing ones read as 0");
+    if (_TStartPos) mvStartPos = _TStartPos->transform().position();
+    if (raycastfire::myscript) raycastfire::myscript->Disable_GunControll();
+}
+
+void Bulletfollow::update() {
+    if (raycastfire::myscript) mvEndPos = raycastfire::myscript->Temp;
+    if (mfTime > 1) return;
+    transform().set_position(mvStartPos + (mvEndPos - mvStartPos) * mfTime);
+    if (mT_BulletCamera) mvTempPos = mT_BulletCamera->transform().position();
+    if (mfTime <= kCurvePart) {
+        mfCurvetime += kCurveStep;
+        mfCurvetime2 += kCurveStep;
+        mvTempPos.x += curve(kCurveX, mfCurvetime);
+        mvTempPos.y -= curve(kCurveY, mfCurvetime);
+        mvTempPos.z += curve(kCurveZ, mfCurvetime2) * 0.1f;
+        mfTime += kFlightStep;
+    }
+    if (mfTime >= kCurvePart && mfTime <= 1) {
+        mfTime += kLastStep;
+        if (mT_BulletCamera) mT_BulletCamera->transform().set_parent(nullptr);
+    }
+    if (mfTime >= 1) invoke("EnableProp", kAimingBack);
+    if (_TEndpos) {
+        const tf::Vector3 end = _TEndpos->transform().position();
+        if (_mbullet) _mbullet->transform().look_at(end);
+        if (mT_BulletCamera) mT_BulletCamera->transform().look_at(end);
+    }
+    if (mT_BulletCamera) mT_BulletCamera->transform().set_position(mvTempPos);
+}
+
+void Bulletfollow::EnableProp() {
+    if (mT_BulletCamera) tf::Engine::current().destroy(*mT_BulletCamera);
+    if (raycastfire::myscript) raycastfire::myscript->Enable_GunControll();
+}
+
+TF_REGISTER(Bulletfollow) {
+    r.op("EnableProp", &Bulletfollow::EnableProp);
+    r.field("mAnimationCurves", &Bulletfollow::mAnimationCurves);
+    r.field("mT_BulletCamera", &Bulletfollow::mT_BulletCamera);
+    r.field("_TEndpos", &Bulletfollow::_TEndpos);
+    r.field("_TStartPos", &Bulletfollow::_TStartPos);
+    r.field("mvStartPos", &Bulletfollow::mvStartPos);
+    r.field("mvEndPos", &Bulletfollow::mvEndPos);
+    r.field("mvBulletCamPos", &Bulletfollow::mvBulletCamPos);
+    r.field("mvTempPos", &Bulletfollow::mvTempPos);
+    r.field("mfTime", &Bulletfollow::mfTime);
+    r.field("mfSpeed", &Bulletfollow::mfSpeed);
+    r.field("mfSlowMotionFactor", &Bulletfollow::mfSlowMotionFactor);
+    r.field("mfCurvetime", &Bulletfollow::mfCurvetime);
+    r.field("mfCurvetime1", &Bulletfollow::mfCurvetime1);
+    r.field("mfCurvetime2", &Bulletfollow::mfCurvetime2);
+    r.field("mfCurvetime3", &Bulletfollow::mfCurvetime3);
+    r.field("mfMaxSlowMotion", &Bulletfollow::mfMaxSlowMotion);
+    r.field("_mbullet", &Bulletfollow::_mbullet);
+    r.field("Is_EnableGun", &Bulletfollow::Is_EnableGun);
+}
