@@ -2,53 +2,35 @@
 
 #include <cmath>
 
+#include "aiming/zoom_script.hpp"
+#include "aiming/zoom_slider.hpp"
 #include "engine/core/format.hpp"
 #include "engine/core/mathf.hpp"
 #include "engine/core/quaternion.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/game_object.hpp"
 #include "hunt/game_manager.hpp"
+#include "hunt/generic_shooter.hpp"
+#include "hunt/help_handler.hpp"
 #include "state/game_var.hpp"
-#include "state/named_calls.hpp"
-
-namespace {
-
-// A field of the first live instance of a class, read by name ("" when either is missing). The
-// zoom controls, the weapon and the tutorial are reached this way until they sit beside us.
-std::string live_field(std::string_view class_name, std::string_view field) {
-    tf::Component* c = game::find_live(class_name);
-    if (!c) return {};
-    const tf::Field* f = c->class_info().find_field(field);
-    if (!f) return {};
-    return f->get(f->is_static ? nullptr : c);
-}
-
-} // namespace
 
 int AimingCamera::zoom_amount() {
-    return tf::parse_int(live_field("ZoomScript", "ZoomValue")).value_or(0);
+    return ZoomScript::myScript ? ZoomScript::myScript->ZoomValue : 0;
 }
 
 bool AimingCamera::slider_held() {
-    return live_field("ZoomSlider", "Is_AtSlider") == "true";
+    return ZoomSlider::myScript && ZoomSlider::myScript->Is_AtSlider;
 }
 
 bool AimingCamera::weapon_owns_view() {
-    tf::Component* weapon = game::find_live("genericShooter");
-    if (!weapon) return false;
-    const tf::ClassInfo& info = weapon->class_info();
-    const tf::Field* zoom = info.find_field("Is_ZoomMode");
-    const tf::Field* canaim = info.find_field("canaim");
-    return zoom && zoom->get(weapon) == "true" && (!canaim || canaim->get(weapon) == "true");
+    return genericShooter::scope_view();
 }
 
 bool AimingCamera::tutorial_allows_look() const {
     GameManager* gm = GameManager::myScript.get();
     if (!gm || !gm->tutorial_level()) return true;
-    tf::Component* help = game::find_live("Help_Handler");
-    if (!help) return false;
-    const tf::Field* f = help->class_info().find_field("Is_ShowingShootHelp");
-    return !f || f->get(f->is_static ? nullptr : help) != "true";
+    Help_Handler* help = Help_Handler::_instance.get();
+    return help && !help->Is_ShowingShootHelp;
 }
 
 void AimingCamera::start() {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "aiming/camera_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/game_object.hpp"
-#include "state/named_calls.hpp"
 
 tf::Ref<ZoomScript> ZoomScript::myScript;
 
@@ -29,7 +29,7 @@ void ZoomScript::update() {
             const float knob = SliderObj->transform().position().y;
             ZoomValue =
                 static_cast<int>(std::trunc((knob - Height_Min) / Height_Total * Height_Max * 10 * 2));
-            game::call_live("CameraController", "ExtraZoom");
+            if (CameraController::myScript) CameraController::myScript->ExtraZoom();
         } else if (!complained_) {
             complained_ = true;
             tf::report_bad_data(game_object().name(), "zoom strip has no height (Height_Min >= Height_Max)");

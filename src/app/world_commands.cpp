@@ -1,5 +1,7 @@
 #include "app/world_commands.hpp"
 
+#include "aiming/aiming_camera.hpp"
+
 #include <cmath>
 
 #include "app/script_runner.hpp"
@@ -197,7 +199,12 @@ Outcome run_aim(ScriptRunner&, const Aim& s) {
     Vector3 aim_point = target->transform().transform_point(target->center());
     Vector3 dir = aim_point - ct.position();
     if (dir.sqr_magnitude() < 1e-8f) return "the camera is inside the target";
-    ct.set_rotation(Quaternion::look_rotation(dir));
+    // An aiming camera keeps its own rotation state, so the aim goes through it or its next frame
+    // would turn the view back.
+    if (auto* aiming = cam->get_component<AimingCamera>())
+        aiming->aim_at(aim_point);
+    else
+        ct.set_rotation(Quaternion::look_rotation(dir));
     auto hit = Physics::raycast(ct.position(), ct.forward(), cam->far_clip_plane, all_layers);
     if (!hit || hit->collider != target) {
         std::string what = hit ? hit->transform->path() : std::string("nothing");

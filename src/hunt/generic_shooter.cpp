@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "aiming/playercontroller.hpp"
 #include "aiming/zoom_slider.hpp"
 #include "audio/sound_manager.hpp"
 #include "engine/anim/animator.hpp"
@@ -19,8 +20,8 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/slider.hpp"
 #include "hunt/game_manager.hpp"
+#include "hunt/help_handler.hpp"
 #include "hunt/raycastfire.hpp"
-#include "state/named_calls.hpp"
 
 tf::Ref<genericShooter> genericShooter::myScript;
 
@@ -48,7 +49,7 @@ bool genericShooter::scope_view() {
 
 bool genericShooter::zoom_requested() const {
     if (slider_value() < 1) return false;
-    if (tutorial_level() && !game::static_flag("Help_Handler", "Is_MapDone", true)) return Is_ZoomMode;
+    if (tutorial_level() && !Help_Handler::Is_MapDone) return Is_ZoomMode;
     return true;
 }
 
@@ -82,18 +83,8 @@ bool genericShooter::clip_playing() const {
     return a && a->is_playing();
 }
 
-void genericShooter::set_player_flag(const char* field, bool on) const {
-    if (!player) return;
-    tf::Component* pc = game::component_named(*player, "playercontroller");
-    if (const tf::Field* f = pc ? pc->class_info().find_field(field) : nullptr)
-        f->set(pc, on ? "true" : "false");
-}
-
-bool genericShooter::player_flag(const char* field) const {
-    if (!player) return false;
-    tf::Component* pc = game::component_named(*player, "playercontroller");
-    const tf::Field* f = pc ? pc->class_info().find_field(field) : nullptr;
-    return f && f->get(pc) == "true";
+playercontroller* genericShooter::player_controller() const {
+    return player ? player->get_component<playercontroller>() : nullptr;
 }
 
 void genericShooter::onstart() {
@@ -131,7 +122,8 @@ void genericShooter::update() {
     if (tf::LegacyAnimation* a = clips(); a && !reloadAnim.empty()) frame = a->normalized_time(reloadAnim);
 
     tf::Transform& gun = transform();
-    canfire = !player_flag("running");
+    const playercontroller* pc = player_controller();
+    canfire = !(pc && pc->running);
     if (retract) {
         canfire = false;
         gun.set_local_position(tf::Vector3::move_towards(gun.local_position(), retractPos, 5 * dt));
@@ -150,7 +142,7 @@ void genericShooter::update() {
         if (dt > 0) start_coroutine(CamSwitching(false, true));
         weaponnextfield = weaponaimFOV;
         nextField = aimFOV;
-        set_player_flag("canrun", false);
+        if (playercontroller* pc = player_controller()) pc->canrun = false;
     } else {
         inaccuracy = spreadNormal;
         if (sway) sway->aiming = false;
@@ -158,7 +150,7 @@ void genericShooter::update() {
         if (dt > 0) start_coroutine(CamSwitching(true, false));
         weaponnextfield = weaponnormalFOV;
         nextField = normalFOV;
-        set_player_flag("canrun", true);
+        if (playercontroller* pc = player_controller()) pc->canrun = true;
     }
     // After the goals of this frame are known, so the first frame of a view already eases its way.
     ease_fields_of_view(dt);
@@ -182,9 +174,9 @@ void genericShooter::follow_slider() {
     if (v < 1) {
         Is_ZoomMode = false;
     } else if (tutorial_level()) {
-        if (game::static_flag("Help_Handler", "Is_MapDone", true)) {
+        if (Help_Handler::Is_MapDone) {
             Is_ZoomMode = true;
-            game::set_static("Help_Handler", "Is_FireDone", "true");
+            Help_Handler::Is_FireDone = true;
         }
     } else {
         Is_ZoomMode = true;

@@ -35,6 +35,8 @@
 #include "engine/core/vector.hpp"
 #include "engine/scene/component.hpp"
 
+class playercontroller;
+
 namespace tf {
 class AudioClip;
 class AudioSource;
@@ -136,8 +138,8 @@ private:
     bool zoom_requested() const;
     void follow_slider();
     void ease_fields_of_view(float dt);
-    void set_player_flag(const char* field, bool on) const;
-    bool player_flag(const char* field) const;
+    /// The rig's player controller (running, canrun), or null.
+    playercontroller* player_controller() const;
     tf::Routine reloading(float seconds);
     tf::Routine show_clip_after(float seconds);
     tf::Routine eject_shell(float delay);

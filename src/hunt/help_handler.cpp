@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "aiming/aiming_camera.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/tween/tween.hpp"
-#include "state/named_calls.hpp"
 
 TF_ENUM_NAMES(Help_Handler::HelpState, "Swipe", "Zoom", "Target", "Map", "Shoot");
 
@@ -107,8 +107,7 @@ void Help_Handler::Show_FireState() {
     step(HelpState::Shoot, "Click To Shoot-Down all Targets");
     Is_ShowingShootHelp = true;
     // The player faces the tutorial's target straight ahead.
-    for (const char* aim : {"CameraController", "CameraControllesAssaults"})
-        if (tf::Component* c = game::component_named(*_camera, aim)) c->set_enabled(false);
+    if (auto* aim = _camera->get_component<AimingCamera>()) aim->set_enabled(false);
     _camera->transform().set_local_rotation(tf::Quaternion::identity());
 }
 

@@ -1,5 +1,6 @@
 #include "hunt/ui_handler.hpp"
 
+#include "aiming/aiming_camera.hpp"
 #include "audio/sound_manager.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/pref_store.hpp"
@@ -68,8 +69,7 @@ void set_hud(bool on) {
 void stop_aiming() {
     tf::Camera* main = tf::Camera::main();
     if (!main) return;
-    for (const char* aim : {"CameraController", "CameraControllesAssaults"})
-        if (tf::Component* c = game::component_named(main->game_object(), aim)) c->set_enabled(false);
+    if (auto* aim = main->game_object().get_component<AimingCamera>()) aim->set_enabled(false);
 }
 
 int stored(const std::string& key) {
