@@ -16,6 +16,7 @@
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "scenes/game_scenes.hpp"
+#include "services/services_platform.hpp"
 
 namespace tf::app {
 
@@ -54,6 +55,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
         }
     }
 
+    services::install_platform(*engine_, *services::parse_platform_kind(options_.services));
     scenes::register_game_scenes(engine_->scenes());
     engine_->scenes().load_scene(0);
 }

@@ -27,6 +27,9 @@ std::optional<int> parse_options(int argc, char** argv, AppOptions& out) {
         ->check(CLI::IsMember({"desktop", "android"}));
     cli.add_option("--log-level", out.log_level, "Log level: debug, info, warn, error, off (default warn)")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+    cli.add_option("--services", out.services,
+                   "Ad networks and native dialogs: desktop (default), desktop-fail, desktop-off, scripted")
+        ->check(CLI::IsMember({"desktop", "desktop-fail", "desktop-off", "scripted"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

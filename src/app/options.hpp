@@ -22,6 +22,8 @@ struct AppOptions {
     bool offline = false;             ///< no network: requests fail at once, reachability is off
     std::string platform = "desktop"; ///< "android" makes the game take its touch input paths
     std::string log_level = "warn";
+    std::string services =
+        "desktop"; ///< ad networks and native bridge: desktop, desktop-fail, desktop-off, scripted
 };
 
 /// Parses argv into `out`. Returns an exit code when the program should stop now (after --help:
