@@ -17,6 +17,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "scenes/game_scenes.hpp"
 #include "services/ad_ids.hpp"
+#include "services/services_platform.hpp"
 
 namespace tf::app {
 
@@ -57,6 +58,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
 
     AdIDs::settings().configUrl = options_.config_url;
     AdIDs::settings().baseConfigUrl = options_.base_config_url;
+    services::install_platform(*engine_, *services::parse_platform_kind(options_.services));
     scenes::register_game_scenes(engine_->scenes());
     engine_->scenes().load_scene(0);
 }

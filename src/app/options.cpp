@@ -31,6 +31,9 @@ std::optional<int> parse_options(int argc, char** argv, AppOptions& out) {
                    "Address of the game configuration document (default: the local copy only)");
     cli.add_option("--base-config-url", out.base_config_url,
                    "Address of the base configuration document (default: no promotion step)");
+    cli.add_option("--services", out.services,
+                   "Ad networks and native dialogs: desktop (default), desktop-fail, desktop-off, scripted")
+        ->check(CLI::IsMember({"desktop", "desktop-fail", "desktop-off", "scripted"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -24,6 +24,8 @@ struct AppOptions {
     std::string log_level = "warn";
     std::string config_url;      ///< the game configuration document; empty: the local copy only
     std::string base_config_url; ///< the base (promotion) document; empty: no base-document step
+    std::string services =
+        "desktop"; ///< ad networks and native bridge: desktop, desktop-fail, desktop-off, scripted
 };
 
 /// Parses argv into `out`. Returns an exit code when the program should stop now (after --help:

@@ -13,6 +13,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/input_field.hpp"
 
 namespace tf::app {
 namespace {
@@ -219,6 +220,30 @@ Step parse_aim(ScriptRunner& r, const ScriptLine& l) {
     return bind_step(r, Aim{l.words[0], l.words.size() == 2 ? l.words[1] : ""}, &run_aim);
 }
 
+// type TEXT: into the focused input field. pause / resume: the application, as the platform does
+// when the player leaves the game and comes back.
+Step parse_type(ScriptRunner& r, const ScriptLine& l) {
+    if (l.rest.empty()) malformed("type TEXT");
+    Outcome (*run)(ScriptRunner&, const std::string&) = [](ScriptRunner& r,
+                                                           const std::string& text) -> Outcome {
+        InputField* field = InputField::focused();
+        if (!field) return "no input field has the focus";
+        field->type(text);
+        r.frame();
+        return std::nullopt;
+    };
+    return bind_step(r, unquote(l.rest), run);
+}
+Step parse_pause(ScriptRunner& r, const ScriptLine& l, bool paused) {
+    if (!l.words.empty()) malformed(paused ? "pause" : "resume");
+    Outcome (*run)(ScriptRunner&, const bool&) = [](ScriptRunner& r, const bool& p) -> Outcome {
+        Engine::current().app().set_paused(p);
+        r.frame();
+        return std::nullopt;
+    };
+    return bind_step(r, paused, run);
+}
+
 } // namespace
 
 void add_world_commands(ScriptRunner& runner) {
@@ -233,6 +258,9 @@ void add_world_commands(ScriptRunner& runner) {
     runner.add_command("release",
                        [r](const ScriptLine& l) { return parse_pointer_at_control(*r, l, false, true); });
     runner.add_command("aim", [r](const ScriptLine& l) { return parse_aim(*r, l); });
+    runner.add_command("type", [r](const ScriptLine& l) { return parse_type(*r, l); });
+    runner.add_command("pause", [r](const ScriptLine& l) { return parse_pause(*r, l, true); });
+    runner.add_command("resume", [r](const ScriptLine& l) { return parse_pause(*r, l, false); });
 }
 
 } // namespace tf::app

@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
@@ -116,13 +117,28 @@ std::optional<std::string> openable_url(std::string_view url, Platform platform)
     }
 
     if (starts_with_ignoring_case(url, "market://")) {
-        static constexpr std::string_view store_query = "details?id=";
+        // details?id=ID, optionally with more query parameters (a referrer), or search?q=TEXT with
+        // the text percent-encoded; both keep their query on the desktop's web page of the store.
         const std::string_view rest = url.substr(9);
+        auto query_char = [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) ||
+                   std::string_view("-._~%+=&").find(c) != std::string_view::npos;
+        };
+        if (rest.starts_with("search?q=")) {
+            const std::string_view q = rest.substr(9);
+            if (q.empty() || !std::all_of(q.begin(), q.end(), query_char)) return std::nullopt;
+            if (platform == Platform::Android) return std::string(url);
+            return "https://play.google.com/store/search?c=apps&q=" + std::string(q);
+        }
+        static constexpr std::string_view store_query = "details?id=";
         if (!rest.starts_with(store_query)) return std::nullopt;
-        const std::string_view id = rest.substr(store_query.size());
+        const std::string_view query = rest.substr(store_query.size());
+        const std::string_view id = query.substr(0, query.find('&'));
+        const std::string_view extra = query.substr(id.size());
         if (id.empty() || !std::all_of(id.begin(), id.end(), is_store_id_char)) return std::nullopt;
-        if (platform == Platform::Android) return "market://details?id=" + std::string(id);
-        return "https://play.google.com/store/apps/details?id=" + std::string(id);
+        if (!std::all_of(extra.begin(), extra.end(), query_char)) return std::nullopt;
+        if (platform == Platform::Android) return "market://details?id=" + std::string(query);
+        return "https://play.google.com/store/apps/details?id=" + std::string(query);
     }
     return std::nullopt;
 }

@@ -37,8 +37,9 @@ struct SleepTimeout {
 
 /// The link Application::open_url would hand to the system opener for `url` on `platform`, or
 /// nullopt when the link is refused. Accepted: http:// and https:// links with a host and no
-/// spaces or control characters, and store links "market://details?id=ID" (ID of [A-Za-z0-9._]),
-/// which become https://play.google.com/store/apps/details?id=ID on the desktop.
+/// spaces or control characters, and store links "market://details?id=ID[&KEY=VALUE...]" (ID of
+/// [A-Za-z0-9._]) and "market://search?q=TEXT" (TEXT percent-encoded), which become the store's web
+/// pages on the desktop.
 std::optional<std::string> openable_url(std::string_view url, Platform platform);
 
 /// English name of the language of a POSIX locale name ("de_DE.UTF-8" -> "German"); "C", "POSIX"

@@ -60,6 +60,9 @@ TEST(OpenUrl, AcceptsWebAndStoreLinks) {
          "https://play.google.com/store/apps/details?id=com.tuskfallow.game"},
         {"market://details?id=Com_Studio.Game2",
          "https://play.google.com/store/apps/details?id=Com_Studio.Game2"},
+        {"market://details?id=com.x&referrer=utm_source%3Dtusk",
+         "https://play.google.com/store/apps/details?id=com.x&referrer=utm_source%3Dtusk"},
+        {"market://search?q=dino%20hunt", "https://play.google.com/store/search?c=apps&q=dino%20hunt"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(openable_url(c.url, Platform::Desktop), c.opened) << c.url;
@@ -92,9 +95,10 @@ TEST(OpenUrl, RefusesEverythingElse) {
         "https://example.com/\x7f",
         "market://details?id=", // store links need a plain package id
         "market://details?id=com.x;rm",
-        "market://details?id=com.x&referrer=y",
+        "market://details?id=com.x&referrer=a;b",
         "market://details?id=com/x",
-        "market://search?q=dino",
+        "market://search?q=",
+        "market://search?q=a'b",
         "market://",
         "-https://example.com",
     };
