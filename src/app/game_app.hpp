@@ -37,6 +37,7 @@ public:
 
 private:
     AppOptions options_;
+    bool asked_headless_ = false; ///< --headless was given (not a fallback for a missing window)
     // Declared before the engine so that it outlives it: the renderer's GL objects go first.
     std::unique_ptr<WindowFrontEnd> front_end_;
     std::unique_ptr<Engine> engine_;
