@@ -105,8 +105,13 @@ std::filesystem::path default_content_root() {
     // above the test and benchmark programs.
     const std::filesystem::path installed = (bin / TF_CONTENT_FROM_BIN).lexically_normal();
     for (const auto& candidate : {bin / "content", installed, bin.parent_path() / "content"}) {
-        if (is_folder(candidate)) return candidate;
+        if (is_folder(candidate)) {
+            log_info("content: {}", candidate.string());
+            return candidate;
+        }
     }
+    log_warn("no content folder next to {} or in {}; set TUSKFALLOW_CONTENT", bin.string(),
+             installed.string());
     return installed;
 }
 
