@@ -28,9 +28,16 @@ set(TF_PCH_HEADERS
   <string_view> <unordered_map> <vector> <spdlog/spdlog.h>)
 set(TF_TEST_PCH_HEADERS ${TF_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
 
+# Sources that cannot share a unity file with their neighbours (file-local names that clash);
+# better renamed, but listed here until they are.
+set(TF_UNITY_SKIP tests/engine/physics/rigid_body_test.cpp)
+
 function(tf_apply_unity target)
   if(TF_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TF_UNITY_BATCH})
+    foreach(src ${TF_UNITY_SKIP})
+      set_source_files_properties(${PROJECT_SOURCE_DIR}/${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
   endif()
 endfunction()
 
