@@ -96,4 +96,19 @@ TEST_F(CommandLineTest, NoSoundDeviceGivesTheGamesLineOnly) {
     }
 }
 
+TEST_F(CommandLineTest, TheWindowCarriesTheGamesIcon) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string display =
+        "xvfb-run -a -s '-screen 0 640x480x24' env LIBGL_ALWAYS_SOFTWARE=1 " + without_leak_check();
+    GameRun r = run("--frames 3", display);
+    EXPECT_EQ(r.exit_code, 0) << log();
+    EXPECT_EQ(log().find("no icon"), std::string::npos) << log();
+
+    // A content folder without the icon: said once, and the window opens all the same.
+    fs::create_directories(dir.path() / "bare");
+    GameRun bare = run("--frames 3", display + " TUSKFALLOW_CONTENT=" + (dir.path() / "bare").string());
+    EXPECT_EQ(bare.exit_code, 0) << log();
+    EXPECT_NE(log().find("window: no icon"), std::string::npos) << log();
+}
+
 } // namespace
