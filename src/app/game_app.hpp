@@ -8,7 +8,8 @@
 //                      --frames
 //
 // Frame time: headless runs and scripts step by --dt, so a script does the same in a window as
-// without one (only drawn); an interactive window steps by the real time of each frame.
+// without one (only drawn); an interactive window steps by the real time of each frame, capped by
+// vsync or --fps. A windowed start that fell back to headless without --frames runs in real time.
 
 #include <memory>
 
