@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/backends.hpp"
+#include "app/frame_pacer.hpp"
 #include "app/render_commands.hpp"
 #include "app/script_runner.hpp"
 #include "app/window_front_end.hpp"
@@ -21,7 +22,7 @@
 
 namespace tf::app {
 
-GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
+GameApp::GameApp(AppOptions options) : options_(std::move(options)), asked_headless_(options_.headless) {
     configure_logging(options_.log_level);
     if (!options_.headless) {
         std::string why;
@@ -95,13 +96,20 @@ int GameApp::run() {
     }
     long long frames = 1;
     if (front_end_) front_end_->frame_time(); // the clock starts after the first frame
+    // A windowed start that ended up headless runs in real time, not as fast as a core allows.
+    FramePacer real_time(!front_end_ && !asked_headless_ && !options_.frames ? 1.0 / options_.dt : 0);
+    if (real_time.rate() > 0)
+        std::cerr << "tuskfallow: no window; running headless in real time until stopped (Ctrl+C)\n";
     while (!engine_->app().quit_requested()) {
         if (options_.frames && frames >= *options_.frames) break;
         if (front_end_ && front_end_->quit_requested()) break;
-        if (front_end_)
+        if (front_end_) {
             frame(front_end_->frame_time());
-        else
+            front_end_->pace(options_.fps);
+        } else {
             frame();
+            real_time.wait();
+        }
         ++frames;
     }
     return 0;

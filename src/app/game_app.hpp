@@ -9,7 +9,8 @@
 //                      --frames
 //
 // Frame time: headless runs and scripts step by --dt, so a script does the same in a window as
-// without one (only drawn); an interactive window steps by the real time of each frame.
+// without one (only drawn); an interactive window steps by the real time of each frame, capped by
+// vsync or --fps. A windowed start that fell back to headless without --frames runs in real time.
 
 #include <memory>
 
@@ -38,6 +39,7 @@ public:
 
 private:
     AppOptions options_;
+    bool asked_headless_ = false; ///< --headless was given (not a fallback for a missing window)
     // Declared before the engine so that it outlives it: the renderer's GL objects go first.
     std::unique_ptr<WindowFrontEnd> front_end_;
     std::unique_ptr<Engine> engine_;

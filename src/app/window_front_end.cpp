@@ -9,13 +9,16 @@
 #include "engine/backends/sdl_gl/sdl_window.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/application.hpp"
+#include "engine/platform/resources.hpp"
 #include "engine/render/render_scene.hpp"
 #include "engine/scene/engine.hpp"
 
 namespace tf::app {
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(std::string& error) {
-    auto window = SdlWindow::open(WindowSettings{}, error);
+    WindowSettings settings;
+    settings.icon = (default_content_root() / "icons" / "tuskfallow-128.png").string();
+    auto window = SdlWindow::open(settings, error);
     if (!window) return nullptr;
     std::unique_ptr<WindowFrontEnd> f(new WindowFrontEnd());
     f->window_ = std::move(window);
@@ -68,6 +71,16 @@ double WindowFrontEnd::frame_time() {
                               : 1.0 / 60.0;
     last_counter_ = now;
     return std::clamp(dt, 0.0001, 0.1);
+}
+
+void WindowFrontEnd::pace(std::optional<int> fps) {
+    double hz = 0;
+    if (fps)
+        hz = *fps;
+    else if (!window_->vsync())
+        hz = window_->refresh_rate() > 0 ? window_->refresh_rate() : 60;
+    if (hz != pacer_.rate()) pacer_.set_rate(hz);
+    pacer_.wait();
 }
 
 bool WindowFrontEnd::quit_requested() const {

@@ -9,6 +9,12 @@
 #include <system_error>
 #include <vector>
 
+// Where the installed content lies relative to the program's folder (set by the build from the
+// install layout).
+#ifndef TF_CONTENT_FROM_BIN
+#define TF_CONTENT_FROM_BIN "../share/tuskfallow"
+#endif
+
 namespace tf {
 namespace {
 
@@ -86,24 +92,27 @@ std::optional<std::string> Resources::load_text(std::string_view name) const {
 }
 
 std::filesystem::path default_content_root() {
-    std::vector<std::filesystem::path> candidates;
     if (const char* env = std::getenv("TUSKFALLOW_CONTENT"); env && *env) {
         if (is_folder(env)) return env;
         log_warn("TUSKFALLOW_CONTENT={} is not a folder; looking elsewhere", env);
     }
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        candidates.push_back(exe.parent_path() / "content");
-        candidates.push_back(exe.parent_path().parent_path() / "content");
+    if (ec) return "content";
+    const std::filesystem::path bin = exe.parent_path();
+    // Installed: the data folder of the install prefix, found from the program's own place so the
+    // tree can move. In a build folder the build links content/ in beside the game and one level
+    // above the test and benchmark programs.
+    const std::filesystem::path installed = (bin / TF_CONTENT_FROM_BIN).lexically_normal();
+    for (const auto& candidate : {bin / "content", installed, bin.parent_path() / "content"}) {
+        if (is_folder(candidate)) {
+            log_info("content: {}", candidate.string());
+            return candidate;
+        }
     }
-#ifdef TF_SOURCE_DIR
-    candidates.push_back(std::filesystem::path(TF_SOURCE_DIR) / "content");
-#endif
-    for (const auto& candidate : candidates) {
-        if (is_folder(candidate)) return candidate;
-    }
-    return candidates.empty() ? std::filesystem::path("content") : candidates.back();
+    log_warn("no content folder next to {} or in {}; set TUSKFALLOW_CONTENT", bin.string(),
+             installed.string());
+    return installed;
 }
 
 } // namespace tf

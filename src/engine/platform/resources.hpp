@@ -3,7 +3,7 @@
 //
 //   Resources               load_text("languageDoc") -> content/languageDoc(.txt|.xml|.json|.tsv|.csv)
 //   is_valid_resource_name  the name rules: relative, '/' separated, no "..", no '\\', no NUL
-//   default_content_root    $TUSKFALLOW_CONTENT, <exe>/content, <exe>/../content, the source tree
+//   default_content_root    $TUSKFALLOW_CONTENT, <exe>/content, <exe>/../share/tuskfallow, <exe>/../content
 
 #include <filesystem>
 #include <optional>
@@ -38,8 +38,9 @@ private:
     std::filesystem::path root_;
 };
 
-/// The content folder of this build: $TUSKFALLOW_CONTENT, else content/ next to the executable or
-/// one level up, else the source tree's content/; the last candidate when none exists.
+/// The content folder: $TUSKFALLOW_CONTENT, else content/ next to the executable, else the install
+/// prefix's share/tuskfallow/ (found from the executable's own path), else content/ one level up
+/// (programs in a build folder's subfolders); the install location when none exists.
 std::filesystem::path default_content_root();
 
 } // namespace tf

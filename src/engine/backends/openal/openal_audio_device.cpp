@@ -1,8 +1,11 @@
 #include "engine/backends/openal/openal_audio_device.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <span>
 #include <vector>
+
+#include <dlfcn.h>
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -34,9 +37,29 @@ ALfloat last_offset(const AudioClip& clip) {
     return static_cast<ALfloat>(static_cast<double>(clip.samples() - 1) / clip.sample_rate());
 }
 
+// ALSA's error handler: void (*)(const char* file, int line, const char* function, int err, const char* fmt,
+// ...)
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card, OpenAL's ALSA backend and ALSA itself print a screenful to stderr before
+// the game's own one-line warning. Both let a program turn that off: OpenAL through its log level
+// (unless the user set one), ALSA through its error handler, reached in the library OpenAL loads
+// itself. With --log-level debug the libraries keep talking.
+void quiet_sound_libraries() {
+    if (spdlog::get_level() <= spdlog::level::debug) return;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+        // Kept open: ALSA must not unload while it holds the handler.
+        if (auto set_handler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set_handler(&ignore_alsa_error);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<AudioDevice> OpenAlAudioDevice::open() {
+    quiet_sound_libraries();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) {
         log_debug("audio: OpenAL found no output device");

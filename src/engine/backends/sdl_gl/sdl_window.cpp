@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <epoxy/gl.h>
 
 #include "engine/core/log.hpp"
@@ -18,12 +19,25 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     // close. That driver is used only when asked for by name (SDL_VIDEODRIVER=offscreen).
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     const bool driver_asked = asked && *asked;
-    if (!driver_asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool has_x11 = x11 && *x11;
+    const bool has_wayland = wayland && *wayland;
+    if (!driver_asked && !has_x11 && !has_wayland) {
         error = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
         return nullptr;
     }
+    std::string display;
+    if (!driver_asked) {
+        // Only the drivers of the displays the environment names: trying the others ends in the
+        // offscreen driver and lets Wayland's client library complain on an X session.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, has_wayland ? (has_x11 ? "wayland,x11" : "wayland") : "x11");
+        display = has_wayland ? "WAYLAND_DISPLAY=" + std::string(wayland) : "";
+        if (has_x11) display += (display.empty() ? "DISPLAY=" : " or DISPLAY=") + std::string(x11);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no video device: ") + SDL_GetError();
+        error = driver_asked ? std::string("no video device: ") + SDL_GetError()
+                             : "cannot open the display " + display + " (" + SDL_GetError() + ")";
         return nullptr;
     }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
@@ -60,8 +74,18 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
         error = "OpenGL 3.3 is needed, the driver offers " + w->gl_version();
         return nullptr;
     }
-    if (settings.vsync && SDL_GL_SetSwapInterval(1) != 0)
-        log_info("window: no vsync ({}); frames run unpaced", SDL_GetError());
+    w->vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (settings.vsync && !w->vsync_)
+        log_info("window: no vsync ({}); frames are capped instead", SDL_GetError());
+    if (!settings.icon.empty()) {
+        if (SDL_Surface* icon = IMG_Load(settings.icon.c_str())) {
+            SDL_SetWindowIcon(w->window_, icon);
+            SDL_FreeSurface(icon);
+            w->has_icon_ = true;
+        } else {
+            log_warn("window: no icon ({})", SDL_GetError());
+        }
+    }
     SDL_GetWindowSize(w->window_, &w->width_, &w->height_);
     log_info("window: {} x {}, OpenGL {}", w->width_, w->height_, w->gl_version());
     return w;
@@ -127,6 +151,13 @@ int SdlWindow::drawable_height() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return h;
+}
+
+int SdlWindow::refresh_rate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
 std::string SdlWindow::gl_version() const {

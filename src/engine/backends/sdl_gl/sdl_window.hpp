@@ -3,11 +3,13 @@
 //
 //   open(settings, error)   SDL video, a resizable window (1280 x 720, "Tuskfallow" by default), a GL
 //                           3.3 core context made current, vsync on when the driver allows it;
-//                           nullptr and a one-line reason when any of it fails (no display, no GL 3.3)
+//                           nullptr and a one-line reason when any of it fails (no display, a display
+//                           that cannot be opened, no GL 3.3)
 //   pump(sink)              takes every pending SDL event: window events update the size, the quit
 //                           flag, focus and minimised state; then every event goes to the sink
 //   drawable size           pixels of the default framebuffer (what the renderer draws into)
 //   swap()                  presents the back buffer
+//   vsync / refresh_rate    whether swaps wait for the display, and its rate (what a frame cap uses)
 //
 // One window per process: it owns the SDL video subsystem while it lives.
 
@@ -28,6 +30,9 @@ struct WindowSettings {
     bool vsync = true;
     /// Shown at once; off for tests that only need the context.
     bool visible = true;
+    /// PNG shown by the window manager and task bar; empty: none. A missing or broken file is
+    /// logged and the window opens without it.
+    std::string icon;
 };
 
 /// Receives each SDL event the window pumps.
@@ -59,6 +64,13 @@ public:
     int drawable_width() const;
     int drawable_height() const;
 
+    /// Whether the driver accepted a swap interval of 1 (swaps wait for the display).
+    bool vsync() const { return vsync_; }
+    /// Refresh rate of the display the window is on, in Hz; 0 when the display does not say.
+    int refresh_rate() const;
+    /// Whether the window carries the icon of its settings.
+    bool has_icon() const { return has_icon_; }
+
     /// "3.3 (Core Profile) Mesa 22.3.6" and the like.
     std::string gl_version() const;
     SDL_Window* handle() const { return window_; }
@@ -73,6 +85,8 @@ private:
     bool quit_ = false;
     bool focused_ = true;
     bool minimized_ = false;
+    bool vsync_ = false;
+    bool has_icon_ = false;
 };
 
 } // namespace tf
