@@ -172,9 +172,8 @@ std::pair<tf::GameObject*, tf::GameObject*> build_skeleton(tf::GameObject& root,
     box("Tail", &body.transform(), {0, 0, -len * 0.5f}, {len * 0.1f, len * 0.1f, len * 0.45f}, s.color);
     auto& neck = box("Neck", &body.transform(), {0, len * 0.15f, len * 0.3f},
                      {len * 0.1f, len * 0.1f, len * 0.25f}, s.color);
-    tf::GameObject* head = nullptr;
-    if (s.head)
-        head = &box("Head", &neck.transform(), {0, len * 0.05f, len * 0.18f},
+    // Every species has a head to animate; only those with a head collider can be shot in it.
+    tf::GameObject* head = &box("Head", &neck.transform(), {0, len * 0.05f, len * 0.18f},
                     {len * 0.15f, len * 0.15f, len * 0.2f}, s.color);
     return {&body, head};
 }
@@ -182,7 +181,7 @@ std::pair<tf::GameObject*, tf::GameObject*> build_skeleton(tf::GameObject& root,
 void add_hit_colliders(tf::GameObject& body, tf::GameObject* head, const Species& s) {
     body.set_tag(std::string(s.prefix) + "_Body");
     body.add_component<tf::BoxCollider>()->set_size({s.size * 0.35f, s.size * 0.3f, s.size * 0.6f});
-    if (!head) return;
+    if (!s.head) return;
     head->set_tag(std::string(s.prefix) + "_Head");
     head->add_component<tf::SphereCollider>()->set_radius(s.size * 0.1f);
 }

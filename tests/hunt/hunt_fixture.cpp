@@ -3,12 +3,13 @@
 #include "engine/platform/pref_store.hpp"
 #include "engine/ui/text.hpp"
 #include "hunt/level_objective_manager.hpp"
+#include "prefabs/creature_prefabs.hpp"
 #include "state/my_game_prefs.hpp"
 #include "ui_motion/type_writer_cs.hpp"
 
 namespace tf::test {
 
-void HuntTest::build(int rex_targets, int anky_targets) {
+void HuntTest::build(int rex_targets, int anky_targets, int ptera_targets) {
     prefs().set_int(MyGamePrefs::Selected_Theme, 1);
     prefs().set_int(MyGamePrefs::Selected_Level, 3); // not the tutorial, not an attacking level
     prefs().set_int(MyGamePrefs::Selected_Gun, 1);
@@ -25,6 +26,13 @@ void HuntTest::build(int rex_targets, int anky_targets) {
         level = level_go.add_component<Level_Info>();
         level->mi_Rex = rex_targets;
         level->mi_Anky = anky_targets;
+        level->mi_Ptera = ptera_targets;
+        if (ptera_targets > 0) {
+            GameObject& reptile = prefabs::ptera_prefab().build(&level_go.transform());
+            reptile.transform().set_position({0, 8, 20});
+            ptera = reptile.get_component<Ptera_Controller>();
+            level->Targets.emplace_back(&reptile);
+        }
         const Vector3 places[2] = {{0, 0, 10}, {30, 0, 10}};
         for (int i = 0; i < 2; ++i) {
             auto& root = GameObject::create("Rex_" + std::to_string(i + 1), &level_go.transform());
