@@ -72,8 +72,7 @@ void EnemyController_New::move(bool forward) {
     const int arrive_latch = forward ? 2 : 1;
     const int after_latch = forward ? 1 : 2;
     tf::Transform& ch = Enemy_Char->transform();
-    const tf::Vector3 target = Point_Target->transform().local_position();
-    if (ch.local_position() == target && TempCount == arrive_latch) {
+    if (ch.local_position() == Point_Target->transform().local_position() && TempCount == arrive_latch) {
         TempCount = after_latch;
         const int c = clip();
         if (Is_OnlyRun) {
@@ -95,6 +94,8 @@ void EnemyController_New::move(bool forward) {
             crouch();
         }
     }
+    // An arrival may have chosen a cover point: the step heads for the target as it is now.
+    const tf::Vector3 target = Point_Target->transform().local_position();
     const float dt = tf::game_time().delta_time();
     ch.set_local_position(tf::Vector3::move_towards(ch.local_position(), target, speed * dt));
     if (TempCount != after_latch) {

@@ -4,6 +4,7 @@
 #include "creatures/vehicle_movent.hpp"
 #include "engine/kit/spline_controller.hpp"
 #include "hunt/hunt_fixture.hpp"
+#include "hunt/level_objective_manager.hpp"
 #include "prefabs/ride_prefabs.hpp"
 
 using tf::test::EngineTest;
@@ -110,6 +111,20 @@ TEST_F(JeepTest, TheJeepStopsOnItsTargetAndTheWheelsStop) {
     const tf::Quaternion wheel = jeep->Wheels[0]->transform().local_rotation();
     run_for(0.5);
     EXPECT_EQ(jeep->Wheels[0]->transform().local_rotation(), wheel);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JeepTest, ARidingLevelPutsTheGunRigOnTheLevelsJeep) {
+    auto* riding = manager->Levels[2]->add_component<SafariLevel_Manager>();
+    riding->Jeep_safari = &jeep->game_object();
+    LevelObjective_Manager::_instance->Is_SafariMovement = true;
+    manager->Enable_Level();
+    EXPECT_EQ(manager->Gun_Parent[0]->transform().parent(), &jeep->transform());
+    step();
+    EXPECT_EQ(SafariLevel_Manager::_instance.get(), riding);
 }
 
 } // namespace
