@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/sound_manager.hpp"
+#include "creatures/safari_level_manager.hpp"
 #include "engine/core/log.hpp"
 #include "engine/kit/mini_map.hpp"
 #include "engine/kit/spline_controller.hpp"
@@ -15,7 +16,6 @@
 #include "hunt/level_objective_manager.hpp"
 #include "services/ads_manager.hpp"
 #include "state/my_game_prefs.hpp"
-#include "state/named_calls.hpp"
 #include "ui_motion/type_writer_cs.hpp"
 
 TF_ENUM_NAMES(GameManager::GameState, "InGame", "Level_Complete", "Level_Fail", "Level_Pause", "Level_Exit");
@@ -123,11 +123,8 @@ void GameManager::Enable_Level() {
     if (panel && panel->Is_SafariMovement) {
         place_gun();
         // The player rides the level's jeep.
-        if (tf::Component* holder = game::component_named(level_object(), "SafariLevel_Manager")) {
-            const tf::Field* jeep = holder->class_info().find_field("Jeep_safari");
-            if (tf::GameObject* j = jeep ? tf::object_by_path(jeep->get(holder)) : nullptr)
-                at(Gun_Parent, Selected_Gun)->transform().set_parent(&j->transform());
-        }
+        if (auto* holder = level_object().get_component<SafariLevel_Manager>(); holder && holder->Jeep_safari)
+            at(Gun_Parent, Selected_Gun)->transform().set_parent(&holder->Jeep_safari->transform());
     } else if (panel && panel->Is_SafariLevel) {
         level_object().set_active(true);
         invoke("Call_PlayAreaCanvas", 10.5f);

@@ -3,6 +3,7 @@
 #include "aiming/aiming_camera.hpp"
 #include "audio/sound_manager.hpp"
 #include "creatures/dinos_controller.hpp"
+#include "creatures/ptera_controller.hpp"
 #include "engine/core/format.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/engine.hpp"
@@ -48,19 +49,6 @@ namespace {
 
 constexpr int kPteraSpecies = 6;
 
-// The flying reptile's behaviour, found by name among the collider's object and its parents.
-tf::Component* ptera_of(tf::GameObject& go) {
-    for (tf::Transform* t = &go.transform(); t; t = t->parent())
-        if (tf::Component* c = game::component_named(t->game_object(), "Ptera_Controller")) return c;
-    return nullptr;
-}
-
-float ptera_health(tf::Component* ptera) {
-    const tf::Field* f = ptera ? ptera->class_info().find_field("mf_PteraHeath") : nullptr;
-    if (!f) return 0;
-    return tf::parse_float(f->get(ptera)).value_or(0);
-}
-
 } // namespace
 
 const raycastfire::TagEntry* raycastfire::find_tag(std::string_view tag) {
@@ -97,7 +85,8 @@ void raycastfire::update() {
     tf::GameObject& struck = hit->collider->game_object();
     float fraction = 0;
     if (entry->species == kPteraSpecies) {
-        fraction = ptera_health(ptera_of(struck)) / 100.0f;
+        if (auto* ptera = struck.get_component_in_parent<Ptera_Controller>())
+            fraction = static_cast<float>(ptera->mf_PteraHeath) / 100.0f;
     } else if (auto* dino = struck.get_component_in_parent<Dinos_Controller>()) {
         fraction = dino->mf_Health / 100.0f;
     }
@@ -143,11 +132,11 @@ void raycastfire::firebullet() {
     if (tf::GameObject* blood = spawn_on_surface(BloodPart)) BloodEffect = blood;
 
     Dinos_Controller* dino = nullptr;
-    tf::Component* ptera = nullptr;
+    Ptera_Controller* ptera = nullptr;
     float before = 0;
     if (entry->species == kPteraSpecies) {
-        ptera = ptera_of(struck);
-        before = ptera_health(ptera);
+        ptera = struck.get_component_in_parent<Ptera_Controller>();
+        before = ptera && !ptera->is_dead() ? static_cast<float>(ptera->mf_PteraHeath) : 0;
     } else {
         dino = struck.get_component_in_parent<Dinos_Controller>();
         before = dino ? dino->mf_Health : 0;
@@ -173,8 +162,8 @@ void raycastfire::firebullet() {
         dino->ApplyDamage(entry->damage, 0);
         after = dino->mf_Health;
     } else if (ptera) {
-        game::call_by_name(ptera, "Check_Health", tf::Arg{101});
-        after = ptera_health(ptera);
+        ptera->Check_Health(101);
+        after = static_cast<float>(ptera->mf_PteraHeath);
     } else {
         return;
     }

@@ -10,6 +10,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "hunt/level_objective_manager.hpp"
+#include "prefabs/creature_prefabs.hpp"
 #include "state/my_game_prefs.hpp"
 #include "ui_motion/type_writer_cs.hpp"
 
@@ -87,7 +88,7 @@ void HuntTest::build_weapon(GameObject& camera_object, GameObject& hud) {
     zoom_slider->MySlider = zoom;
 }
 
-void HuntTest::build(int rex_targets, int anky_targets, bool with_weapon) {
+void HuntTest::build(int rex_targets, int anky_targets, bool with_weapon, int ptera_targets) {
     prefs().set_int(MyGamePrefs::Selected_Theme, 1);
     prefs().set_int(MyGamePrefs::Selected_Level, 3); // not the tutorial, not an attacking level
     prefs().set_int(MyGamePrefs::Selected_Gun, 1);
@@ -96,7 +97,7 @@ void HuntTest::build(int rex_targets, int anky_targets, bool with_weapon) {
         engine->scenes().register_scene("Loading", [](Scene&) {});
     }
     // Copies only: the scene is built again on every restart().
-    load("Hunt", [this, rex_targets, anky_targets, with_weapon](Scene&) {
+    load("Hunt", [this, rex_targets, anky_targets, with_weapon, ptera_targets](Scene&) {
         auto& ground = GameObject::create("Ground");
         auto* floor = ground.add_component<BoxCollider>();
         floor->set_size({200, 1, 200});
@@ -109,6 +110,13 @@ void HuntTest::build(int rex_targets, int anky_targets, bool with_weapon) {
         level = level_go.add_component<Level_Info>();
         level->mi_Rex = rex_targets;
         level->mi_Anky = anky_targets;
+        level->mi_Ptera = ptera_targets;
+        if (ptera_targets > 0) {
+            GameObject& reptile = prefabs::ptera_prefab().build(&level_go.transform());
+            reptile.transform().set_position({0, 8, 20});
+            ptera = reptile.get_component<Ptera_Controller>();
+            level->Targets.emplace_back(&reptile);
+        }
         const Vector3 places[2] = {{0, 0, 10}, {30, 0, 10}};
         for (int i = 0; i < 2; ++i) {
             auto& root = GameObject::create("Rex_" + std::to_string(i + 1), &level_go.transform());

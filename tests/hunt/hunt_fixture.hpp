@@ -1,9 +1,11 @@
 #pragma once
 // A small hunting ground for the hunt and creature tests: a ground plane, a main camera at the
 // player's place, two Tyrannosaurus targets with head and body colliders, the level's tracker, the
-// game manager with one level and one gun rig, and the rifle's ray on the rig.
+// game manager with one level and one gun rig, and the rifle's ray on the rig; on request a flying
+// reptile from its prefab, hovering ahead (no flight route).
 //
 //   rex[i]          the two creatures (rex[0] ahead of the camera, rex[1] off to the side)
+//   ptera           the flying reptile (build with ptera_targets > 0), above and behind rex[0]
 //   aim_at(go)      turns the camera so its centre ray meets that object
 //   shoot()         one shot of the rifle
 //   with a weapon   build(..., true) gives the rig its weapon controller on "Weapon" under the
@@ -17,6 +19,7 @@
 
 #include "aiming/zoom_slider.hpp"
 #include "creatures/dinos_controller.hpp"
+#include "creatures/ptera_controller.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/game_object.hpp"
@@ -35,8 +38,9 @@ namespace tf::test {
 class HuntTest : public EngineTest {
 protected:
     /// Builds the ground with `rex_targets` Tyrannosaurus targets counted by the tracker (and
-    /// `anky_targets` Ankylosaurus ones that have no creature here).
-    void build(int rex_targets = 2, int anky_targets = 0, bool with_weapon = false);
+    /// `anky_targets` Ankylosaurus ones that have no creature here, and `ptera_targets` flying
+    /// reptiles of which one is in the level); `with_weapon` gives the rig its weapon.
+    void build(int rex_targets = 2, int anky_targets = 0, bool with_weapon = false, int ptera_targets = 0);
     void aim_at(GameObject& target);
     void shoot() { gun->fire(); }
     /// Loads the level's scene again (as a retry does) and presses the hunt button.
@@ -45,6 +49,7 @@ protected:
     void kill_all();
 
     Dinos_Controller* rex[2] = {};
+    Ptera_Controller* ptera = nullptr;
     GameObject* head[2] = {};
     GameObject* body[2] = {};
     GameObject* player = nullptr;

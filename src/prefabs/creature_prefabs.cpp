@@ -1,0 +1,521 @@
+#include "prefabs/creature_prefabs.hpp"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "creatures/anky_cs_dino.hpp"
+#include "creatures/dinos_controller.hpp"
+#include "creatures/fight_dino_controller.hpp"
+#include "creatures/obj3_controller.hpp"
+#include "creatures/ptera_controller.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/audio/audio_engine.hpp"
+#include "engine/kit/mini_map_marker.hpp"
+#include "engine/kit/spline_controller.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/scene/game_object.hpp"
+
+namespace prefabs {
+namespace {
+
+using tf::Vector3;
+
+struct Species {
+    int index;
+    const char* name;   ///< object name of the root
+    const char* prefix; ///< collider tag prefix
+    float size;         ///< body length in units
+    bool head;
+    tf::Color color;
+};
+
+constexpr std::array<Species, 12> kSpecies = {{
+    {1, "Brachiosaurus", "Brach", 6.0f, true, {0.55f, 0.6f, 0.45f}},
+    {2, "Compsognathus", "Comp", 0.8f, true, {0.5f, 0.55f, 0.3f}},
+    {3, "Dilophosaurus", "Dilo", 2.2f, true, {0.6f, 0.5f, 0.3f}},
+    {4, "Dimetrodon", "Dime", 1.8f, false, {0.6f, 0.35f, 0.25f}},
+    {5, "Oviraptor", "Ovi", 1.4f, true, {0.45f, 0.45f, 0.5f}},
+    {7, "Raptor", "Rap", 1.6f, true, {0.5f, 0.42f, 0.3f}},
+    {8, "Tyrannosaurus", "Rex", 4.0f, true, {0.4f, 0.35f, 0.28f}},
+    {9, "Spinosaurus", "Spino", 4.2f, true, {0.45f, 0.3f, 0.25f}},
+    {10, "Stegosaurus", "Steg", 3.2f, true, {0.4f, 0.5f, 0.35f}},
+    {11, "Triceratops", "Tric", 3.0f, true, {0.55f, 0.45f, 0.35f}},
+    {12, "Parasaurolophus", "Para", 3.0f, true, {0.5f, 0.5f, 0.4f}},
+    {13, "Carnotaurus", "Carnotaurus", 3.4f, true, {0.6f, 0.3f, 0.25f}},
+}};
+
+const Species* species_entry(int index) {
+    for (const Species& s : kSpecies)
+        if (s.index == index) return &s;
+    return nullptr;
+}
+
+// --- clip helpers -------------------------------------------------------------------------
+
+tf::Track euler_track(std::string path, std::vector<std::pair<float, Vector3>> keys) {
+    tf::Track t;
+    t.path = std::move(path);
+    for (auto& [time, v] : keys)
+        t.euler.push_back({time, v});
+    return t;
+}
+
+tf::Track position_track(std::string path, std::vector<std::pair<float, Vector3>> keys) {
+    tf::Track t;
+    t.path = std::move(path);
+    for (auto& [time, v] : keys)
+        t.position.push_back({time, v});
+    return t;
+}
+
+/// A swing about x: 0 -> +a -> 0 -> -a -> 0 over `len` (offset by half a cycle when `opposite`).
+tf::Track swing(std::string path, float len, float a, bool opposite, Vector3 axis = {1, 0, 0}) {
+    const float s = opposite ? -a : a;
+    return euler_track(
+        std::move(path),
+        {{0, {}}, {len * 0.25f, axis * s}, {len * 0.5f, {}}, {len * 0.75f, axis * -s}, {len, {}}});
+}
+
+tf::Clip clip(std::string name, float len, bool loop, std::vector<tf::Track> tracks) {
+    tf::Clip c;
+    c.name = std::move(name);
+    c.length = len;
+    c.loop = loop;
+    c.tracks = std::move(tracks);
+    return c;
+}
+
+tf::GameObject& box(const std::string& name, tf::Transform* parent, Vector3 pos, Vector3 size,
+                    tf::Color color) {
+    auto& go = tf::GameObject::create(name, parent);
+    go.transform().set_local_position(pos);
+    auto* mesh = go.add_component<tf::MeshRenderer>();
+    mesh->mesh = tf::make_box(size);
+    mesh->material.color = color;
+    return go;
+}
+
+// --- the dinosaur skeleton ----------------------------------------------------------------
+
+constexpr const char* kBody = "Skeleton/Body";
+const std::string kNeck = std::string(kBody) + "/Neck";
+const std::string kHead = kNeck + "/Head";
+const std::string kTail = std::string(kBody) + "/Tail";
+const std::string kLegs[4] = {std::string(kBody) + "/Leg_FL", std::string(kBody) + "/Leg_FR",
+                              std::string(kBody) + "/Leg_BL", std::string(kBody) + "/Leg_BR"};
+
+std::vector<tf::Track> legs(float len, float a) {
+    return {swing(kLegs[0], len, a, false), swing(kLegs[1], len, a, true), swing(kLegs[2], len, a, true),
+            swing(kLegs[3], len, a, false)};
+}
+
+std::shared_ptr<tf::AnimatorController> make_dinosaur_animator() {
+    auto c = std::make_shared<tf::AnimatorController>();
+    c->add_parameter("AnimCount", tf::ParameterType::Int);
+    std::vector<tf::Track> walk = legs(1.0f, 25), run = legs(0.5f, 45);
+    walk.push_back(swing(kTail, 1.0f, 8, false, {0, 1, 0}));
+    run.push_back(position_track("Skeleton", {{0, {0, 0, 0}},
+                                              {0.125f, {0, 0.15f, 0}},
+                                              {0.25f, {0, 0, 0}},
+                                              {0.375f, {0, 0.15f, 0}},
+                                              {0.5f, {0, 0, 0}}}));
+    run.push_back(euler_track(kNeck, {{0, {20, 0, 0}}, {0.5f, {20, 0, 0}}}));
+    // In Dino_State order: the state number is the value of "AnimCount" that enters it.
+    const tf::Clip clips[] = {
+        clip("Idle", 2.0f, true, {euler_track(kNeck, {{0, {}}, {1.0f, {-6, 0, 0}}, {2.0f, {}}})}),
+        clip("Walk", 1.0f, true, walk),
+        clip("Run", 0.5f, true, run),
+        clip("Hurt", 0.5f, false, {euler_track(kBody, {{0, {}}, {0.15f, {0, 0, 15}}, {0.5f, {}}})}),
+        clip("Attack", 0.8f, true,
+             {euler_track(kNeck, {{0, {}}, {0.3f, {35, 0, 0}}, {0.5f, {-10, 0, 0}}, {0.8f, {}}}),
+              euler_track(kHead, {{0, {}}, {0.3f, {-20, 0, 0}}, {0.8f, {}}})}),
+        clip("HeadShot_Dead", 0.6f, false,
+             {euler_track("Skeleton", {{0, {}}, {0.6f, {0, 0, 90}}}),
+              position_track("Skeleton", {{0, {}}, {0.6f, {0, -0.4f, 0}}}),
+              euler_track(kNeck, {{0, {}}, {0.6f, {50, 0, 0}}})}),
+        clip("Normal_Dead", 1.5f, false,
+             {euler_track("Skeleton", {{0, {}}, {0.5f, {10, 0, 0}}, {1.5f, {0, 0, -90}}}),
+              position_track("Skeleton", {{0, {}}, {1.5f, {0, -0.4f, 0}}}), swing(kLegs[0], 1.5f, 30, false),
+              swing(kLegs[2], 1.5f, 30, true)}),
+        clip("Eat", 2.0f, true,
+             {euler_track(kNeck, {{0, {50, 0, 0}}, {1.0f, {60, 0, 0}}, {2.0f, {50, 0, 0}}}),
+              euler_track(kHead, {{0, {}}, {0.5f, {15, 0, 0}}, {1.0f, {}}, {1.5f, {15, 0, 0}}, {2.0f, {}}})}),
+    };
+    for (const tf::Clip& k : clips)
+        c->add_state(k.name, k);
+    for (int i = 0; i < 8; ++i) {
+        auto& t = c->add_any_state_transition(clips[i].name);
+        t.duration = 0.15f;
+        t.can_transition_to_self = false;
+        c->add_condition(t, "AnimCount", tf::ConditionMode::Equals, static_cast<float>(i));
+    }
+    return c;
+}
+
+/// The box skeleton of a dinosaur of body length `len`; returns the body and head objects.
+std::pair<tf::GameObject*, tf::GameObject*> build_skeleton(tf::GameObject& root, const Species& s) {
+    const float len = s.size;
+    const float h = len * 0.35f; // hip height
+    auto& skeleton = tf::GameObject::create("Skeleton", &root.transform());
+    auto& body =
+        box("Body", &skeleton.transform(), {0, h, 0}, {len * 0.35f, len * 0.3f, len * 0.6f}, s.color);
+    const Vector3 leg_size{len * 0.08f, h, len * 0.08f};
+    const float lx = len * 0.13f, lz = len * 0.2f;
+    const Vector3 leg_at[4] = {
+        {-lx, -h * 0.5f, lz}, {lx, -h * 0.5f, lz}, {-lx, -h * 0.5f, -lz}, {lx, -h * 0.5f, -lz}};
+    const char* leg_names[4] = {"Leg_FL", "Leg_FR", "Leg_BL", "Leg_BR"};
+    for (int i = 0; i < 4; ++i)
+        box(leg_names[i], &body.transform(), leg_at[i], leg_size, s.color);
+    box("Tail", &body.transform(), {0, 0, -len * 0.5f}, {len * 0.1f, len * 0.1f, len * 0.45f}, s.color);
+    auto& neck = box("Neck", &body.transform(), {0, len * 0.15f, len * 0.3f},
+                     {len * 0.1f, len * 0.1f, len * 0.25f}, s.color);
+    // Every species has a head to animate; only those with a head collider can be shot in it.
+    tf::GameObject* head = &box("Head", &neck.transform(), {0, len * 0.05f, len * 0.18f},
+                    {len * 0.15f, len * 0.15f, len * 0.2f}, s.color);
+    return {&body, head};
+}
+
+void add_hit_colliders(tf::GameObject& body, tf::GameObject* head, const Species& s) {
+    body.set_tag(std::string(s.prefix) + "_Body");
+    body.add_component<tf::BoxCollider>()->set_size({s.size * 0.35f, s.size * 0.3f, s.size * 0.6f});
+    if (!s.head) return;
+    head->set_tag(std::string(s.prefix) + "_Head");
+    head->add_component<tf::SphereCollider>()->set_radius(s.size * 0.1f);
+}
+
+tf::GameObject& build_dinosaur(const Species& s, tf::Transform* parent) {
+    auto& root = tf::GameObject::create(s.name, parent);
+    auto [body, head] = build_skeleton(root, s);
+    add_hit_colliders(*body, head, s);
+    root.add_component<tf::Animator>()->set_controller(dinosaur_animator());
+    root.add_component<tf::MiniMapMarker>();
+    auto* dino = root.add_component<Dinos_Controller>();
+    dino->mf_WalkSpeed = 1.5f;
+    dino->mf_RunSpeed = 3;
+    dino->Attack_Dist = 4;
+    return root;
+}
+
+std::vector<tf::Prefab>
+make_species_prefabs(const char* kind, std::function<tf::GameObject&(const Species&, tf::Transform*)> build) {
+    std::vector<tf::Prefab> out(14);
+    for (const Species& s : kSpecies) {
+        out[static_cast<size_t>(s.index)].name = std::string(s.name) + kind;
+        out[static_cast<size_t>(s.index)].build = [&s, build](tf::Transform* parent) -> tf::GameObject& {
+            return build(s, parent);
+        };
+    }
+    return out;
+}
+
+const tf::Prefab& species_prefab(const std::vector<tf::Prefab>& table, int species) {
+    const size_t i = has_dinosaur_prefab(species) ? static_cast<size_t>(species) : 8;
+    return table[i];
+}
+
+// --- the flying reptile -------------------------------------------------------------------
+
+std::shared_ptr<tf::AnimatorController> make_ptera_animator() {
+    auto c = std::make_shared<tf::AnimatorController>();
+    c->add_parameter("PteraCount", tf::ParameterType::Int);
+    c->add_state("Fly", clip("Fly", 0.6f, true,
+                             {swing("Body/Wing_L", 0.6f, 35, false, {0, 0, 1}),
+                              swing("Body/Wing_R", 0.6f, 35, true, {0, 0, 1})}));
+    c->add_state("Dead", clip("Dead", 0.5f, false,
+                              {euler_track("Body/Wing_L", {{0, {}}, {0.5f, {0, 0, -70}}}),
+                               euler_track("Body/Wing_R", {{0, {}}, {0.5f, {0, 0, 70}}}),
+                               euler_track("Body", {{0, {}}, {0.5f, {40, 0, 0}}})}));
+    for (int i = 0; i < 2; ++i) {
+        auto& t = c->add_any_state_transition(i == 0 ? "Fly" : "Dead");
+        t.can_transition_to_self = false;
+        t.duration = 0.1f;
+        c->add_condition(t, "PteraCount", tf::ConditionMode::Equals, static_cast<float>(i));
+    }
+    return c;
+}
+
+tf::GameObject& build_ptera(tf::Transform* parent) {
+    const tf::Color color{0.45f, 0.35f, 0.3f};
+    auto& root = tf::GameObject::create("Pteranodon", parent);
+    root.set_tag("Ptera");
+    auto& body = box("Body", &root.transform(), {}, {0.5f, 0.4f, 1.4f}, color);
+    box("Wing_L", &body.transform(), {-1.1f, 0, 0}, {1.8f, 0.05f, 0.7f}, color);
+    box("Wing_R", &body.transform(), {1.1f, 0, 0}, {1.8f, 0.05f, 0.7f}, color);
+    box("Head", &body.transform(), {0, 0.15f, 0.9f}, {0.2f, 0.2f, 0.6f}, color);
+    // The collider sits on the root, beside the rigid body the reptile gains when it dies.
+    root.add_component<tf::BoxCollider>()->set_size({3.6f, 0.5f, 1.4f});
+    auto* route = root.add_component<tf::SplineController>();
+    route->wrap_mode = tf::SplineWrapMode::Loop;
+    route->closed = true;
+    route->time_by_length = true;
+    route->ride_time = 20;
+    root.add_component<tf::Animator>()->set_controller(ptera_animator());
+    root.add_component<tf::MiniMapMarker>();
+    root.add_component<Ptera_Controller>()->mf_PteraHeath = 100;
+    return root;
+}
+
+// --- the Ankylosaurus ---------------------------------------------------------------------
+
+constexpr const char* kAnkyBones[14] = {
+    "Anky/root/pelvis/tail0",
+    "Anky/root/pelvis/tail0/tail1",
+    "Anky/root/pelvis/tail0/tail1/tail2",
+    "Anky/root/pelvis/tail0/tail1/tail2/tail3",
+    "Anky/root/pelvis/tail0/tail1/tail2/tail3/tail4",
+    "Anky/root/pelvis/tail0/tail1/tail2/tail3/tail4/tail5",
+    "Anky/root/spine0",
+    "Anky/root/spine0/spine1",
+    "Anky/root/spine0/spine1/spine2",
+    "Anky/root/spine0/spine1/spine2/spine3/spine4/neck0",
+    "Anky/root/spine0/spine1/spine2/spine3/spine4/neck0/neck1",
+    "Anky/root/spine0/spine1/spine2/spine3/spine4/neck0/neck1/neck2",
+    "Anky/root/spine0/spine1/spine2/spine3/spine4/neck0/neck1/neck2/neck3",
+    "Anky/root/spine0/spine1/spine2/spine3/spine4/neck0/neck1/neck2/neck3/head",
+};
+constexpr const char* kAnkyLegs[4] = {"Anky/root/leg_fl", "Anky/root/leg_fr", "Anky/root/pelvis/leg_bl",
+                                      "Anky/root/pelvis/leg_br"};
+
+/// A state's clip: every bent bone keyed (rest pose unless `bones` says otherwise), plus `extra`.
+tf::Clip anky_clip(std::string name, float len, bool loop, std::vector<tf::Track> extra, float tail_sway = 0,
+                   float neck_pitch = 0) {
+    std::vector<tf::Track> tracks;
+    for (int i = 0; i < 14; ++i) {
+        const bool tail = i < 6, neck = i >= 9;
+        if (tail && tail_sway != 0)
+            tracks.push_back(swing(kAnkyBones[i], len, tail_sway, false, {0, 1, 0}));
+        else if (neck && neck_pitch != 0)
+            tracks.push_back(
+                euler_track(kAnkyBones[i], {{0, {neck_pitch / 5, 0, 0}}, {len, {neck_pitch / 5, 0, 0}}}));
+        else
+            tracks.push_back(euler_track(kAnkyBones[i], {{0, {}}}));
+    }
+    for (tf::Track& t : extra)
+        tracks.push_back(std::move(t));
+    return clip(std::move(name), len, loop, std::move(tracks));
+}
+
+std::vector<tf::Track> anky_legs(float len, float a) {
+    return {swing(kAnkyLegs[0], len, a, false), swing(kAnkyLegs[1], len, a, true),
+            swing(kAnkyLegs[2], len, a, true), swing(kAnkyLegs[3], len, a, false)};
+}
+
+std::shared_ptr<tf::AnimatorController> make_anky_animator() {
+    using M = tf::ConditionMode;
+    auto c = std::make_shared<tf::AnimatorController>();
+    c->add_parameter("AnimCount", tf::ParameterType::Int);
+    c->add_parameter("State", tf::ParameterType::Int);
+    c->add_parameter("Attack", tf::ParameterType::Bool);
+    c->add_parameter("Idle", tf::ParameterType::Int);
+    const tf::Track die1 = euler_track("Anky/root", {{0, {}}, {1.2f, {0, 0, 80}}});
+    const tf::Track die2 = euler_track("Anky/root", {{0, {}}, {1.2f, {0, 0, -80}}});
+    const tf::Track sit = position_track("Anky/root", {{0, {0, 1.1f, 0}}, {1.0f, {0, 0.6f, 0}}});
+    const tf::Clip clips[] = {
+        anky_clip("Anky|Stand1A", 3.0f, true, {}, 3),
+        anky_clip("Anky|Walk", 1.2f, true, anky_legs(1.2f, 20), 6),
+        anky_clip("Anky|Run", 0.6f, true, anky_legs(0.6f, 40), 10),
+        anky_clip("Anky|Stand1ToAttackA", 1.0f, false, {}, 25),
+        anky_clip("Anky|AttackLoop", 0.8f, true, {}, 30),
+        anky_clip("Anky|Die1", 1.5f, false, {die1}),
+        anky_clip("Anky|Die2", 1.5f, false, {die2}),
+        anky_clip("Anky|EatA", 2.0f, true, {}, 0, 40),
+        anky_clip("Anky|WalkGrowl", 1.2f, true, anky_legs(1.2f, 20), 6, -20),
+        anky_clip("Anky|Walk-", 1.4f, true, anky_legs(1.4f, -18), 4),
+        anky_clip("Anky|Step2-", 0.8f, false, anky_legs(0.8f, -12)),
+        anky_clip("Anky|Strafe1+", 1.0f, true, anky_legs(1.0f, 10), 5),
+        anky_clip("Anky|Strafe1-", 1.0f, true, anky_legs(1.0f, -10), 5),
+        anky_clip("Anky|Stand2A", 3.0f, true, {}, 2, -10),
+        anky_clip("Anky|Sitting+", 1.0f, false, {sit}),
+        anky_clip("Anky|EatC", 2.0f, true, {}, 0, 50),
+    };
+    for (const tf::Clip& k : clips)
+        c->add_state(k.name, k);
+
+    struct Cond {
+        const char* parameter;
+        M mode;
+        float value;
+    };
+    struct Entry {
+        const char* state;
+        std::vector<Cond> conditions;
+    };
+    // First holding entry wins. AI entries need "State" 0, which manual input never leaves while
+    // steering; deaths come first.
+    const std::vector<Entry> entries = {
+        {"Anky|Die1", {{"AnimCount", M::Equals, 5}}},
+        {"Anky|Die2", {{"AnimCount", M::Equals, 6}}},
+        {"Anky|Stand1ToAttackA", {{"AnimCount", M::Equals, 4}, {"State", M::Equals, 0}}},
+        {"Anky|Stand1ToAttackA", {{"Attack", M::If, 0}}},
+        {"Anky|Walk", {{"AnimCount", M::Equals, 1}, {"State", M::Equals, 0}}},
+        {"Anky|Run", {{"AnimCount", M::Equals, 2}, {"State", M::Equals, 0}}},
+        {"Anky|EatA", {{"AnimCount", M::Equals, 7}, {"State", M::Equals, 0}}},
+        {"Anky|Walk", {{"State", M::Equals, 1}}},
+        {"Anky|Run", {{"State", M::Equals, 2}}},
+        {"Anky|WalkGrowl", {{"State", M::Equals, 3}}},
+        {"Anky|Walk-", {{"State", M::Equals, -1}}},
+        {"Anky|Step2-", {{"State", M::Equals, -2}}},
+        {"Anky|Strafe1+", {{"State", M::Equals, 10}}},
+        {"Anky|Strafe1-", {{"State", M::Equals, -10}}},
+        {"Anky|Stand2A", {{"State", M::Equals, 100}}},
+        {"Anky|Sitting+", {{"State", M::Equals, -100}}},
+        {"Anky|EatC", {{"Idle", M::Equals, 1}, {"State", M::Equals, 0}}},
+        {"Anky|Stand1A",
+         {{"AnimCount", M::Less, 1},
+          {"State", M::Equals, 0},
+          {"Idle", M::Equals, 0},
+          {"Attack", M::IfNot, 0}}},
+        {"Anky|Stand1A",
+         {{"AnimCount", M::Equals, 3},
+          {"State", M::Equals, 0},
+          {"Idle", M::Equals, 0},
+          {"Attack", M::IfNot, 0}}},
+    };
+    for (const tf::Clip& from : clips) {
+        if (from.name == "Anky|Stand1ToAttackA") {
+            // The lunge plays once and holds in the attack loop.
+            auto& t = c->add_transition(from.name, "Anky|AttackLoop");
+            t.has_exit_time = true;
+            t.exit_time = 1;
+            t.duration = 0.1f;
+        }
+        for (const Entry& e : entries) {
+            if (from.name == e.state) continue;
+            // The attack loop is the lunge's own continuation, not a reason to lunge again.
+            if (from.name == "Anky|AttackLoop" && std::string_view(e.state) == "Anky|Stand1ToAttackA")
+                continue;
+            auto& t = c->add_transition(from.name, e.state);
+            t.duration = 0.2f;
+            // add_condition takes the transition by reference; the reference stays valid here.
+            for (const Cond& k : e.conditions)
+                c->add_condition(t, k.parameter, k.mode, k.value);
+        }
+    }
+    return c;
+}
+
+tf::GameObject& build_anky(tf::Transform* parent) {
+    const tf::Color color{0.5f, 0.45f, 0.3f};
+    auto& root = tf::GameObject::create("Ankylosaurus", parent);
+    auto& model = tf::GameObject::create("Anky", &root.transform());
+    auto& bone_root = box("root", &model.transform(), {0, 1.1f, 0}, {1.8f, 0.9f, 2.6f}, color);
+    auto& pelvis = tf::GameObject::create("pelvis", &bone_root.transform());
+    pelvis.transform().set_local_position({0, 0, -1.2f});
+    tf::Transform* t = &pelvis.transform();
+    for (int i = 0; i < 6; ++i)
+        t = &box("tail" + std::to_string(i), t, {0, 0, i == 0 ? -0.2f : -0.45f},
+                 {0.5f - 0.06f * static_cast<float>(i), 0.3f, 0.45f}, color)
+                 .transform();
+    t = &bone_root.transform();
+    const char* spine[] = {"spine0", "spine1", "spine2", "spine3", "spine4"};
+    for (int i = 0; i < 5; ++i) {
+        auto& s = tf::GameObject::create(spine[i], t);
+        s.transform().set_local_position({0, 0.05f, i == 0 ? 0.3f : 0.2f});
+        t = &s.transform();
+    }
+    for (int i = 0; i < 4; ++i)
+        t = &box("neck" + std::to_string(i), t, {0, 0, 0.22f}, {0.5f, 0.4f, 0.22f}, color).transform();
+    box("head", t, {0, 0, 0.35f}, {0.7f, 0.45f, 0.6f}, color);
+    const Vector3 leg_at[4] = {
+        {-0.7f, -0.6f, 0.9f}, {0.7f, -0.6f, 0.9f}, {-0.7f, -0.6f, -0.1f}, {0.7f, -0.6f, -0.1f}};
+    box("leg_fl", &bone_root.transform(), leg_at[0], {0.35f, 0.9f, 0.35f}, color);
+    box("leg_fr", &bone_root.transform(), leg_at[1], {0.35f, 0.9f, 0.35f}, color);
+    box("leg_bl", &pelvis.transform(), leg_at[2], {0.35f, 0.9f, 0.35f}, color);
+    box("leg_br", &pelvis.transform(), leg_at[3], {0.35f, 0.9f, 0.35f}, color);
+
+    // The rifle's colliders beside the model; the root collider (inside the body, so shots meet
+    // the tagged ones first) carries the rigid body and hears the water.
+    auto& body = tf::GameObject::create("Anky_Body", &root.transform());
+    body.set_tag("Anky_Body");
+    body.transform().set_local_position({0, 1.1f, -0.3f});
+    body.add_component<tf::BoxCollider>()->set_size({2.0f, 1.2f, 3.6f});
+    auto& head = tf::GameObject::create("Anky_Head", &root.transform());
+    head.set_tag("Anky_Head");
+    head.transform().set_local_position({0, 1.2f, 2.3f});
+    head.add_component<tf::SphereCollider>()->set_radius(0.45f);
+    auto* core = root.add_component<tf::BoxCollider>();
+    core->set_size({1.0f, 0.6f, 1.6f});
+    core->set_center({0, 1.1f, -0.3f});
+    auto* rb = root.add_component<tf::Rigidbody>();
+    rb->set_constraints(tf::Freeze::Rotation);
+    auto* voice = root.add_component<tf::AudioSource>();
+    voice->play_on_awake = false;
+    root.add_component<tf::Animator>()->set_controller(anky_animator());
+    root.add_component<tf::MiniMapMarker>();
+    auto* dino = root.add_component<Dinos_Controller>();
+    dino->mf_WalkSpeed = 1.2f;
+    dino->mf_RunSpeed = 2.5f;
+    dino->Attack_Dist = 4;
+    root.add_component<anky_csDino>();
+    return root;
+}
+
+// --- background creatures -----------------------------------------------------------------
+
+tf::GameObject& build_background(const Species& s, tf::Transform* parent, bool fighting) {
+    auto& root = tf::GameObject::create(std::string(s.name) + (fighting ? "_Fight" : "_Eat"), parent);
+    build_skeleton(root, s);
+    root.add_component<tf::Animator>()->set_controller(dinosaur_animator());
+    if (fighting)
+        root.add_component<FightDino_Controller>()->WalkSpeed = 1;
+    else
+        root.add_component<Obj3_Controller>()->WalkSpeed = 1;
+    return root;
+}
+
+} // namespace
+
+bool has_dinosaur_prefab(int species) {
+    return species_entry(species) != nullptr;
+}
+
+std::shared_ptr<const tf::AnimatorController> dinosaur_animator() {
+    static const std::shared_ptr<const tf::AnimatorController> c = make_dinosaur_animator();
+    return c;
+}
+
+std::shared_ptr<const tf::AnimatorController> ptera_animator() {
+    static const std::shared_ptr<const tf::AnimatorController> c = make_ptera_animator();
+    return c;
+}
+
+std::shared_ptr<const tf::AnimatorController> anky_animator() {
+    static const std::shared_ptr<const tf::AnimatorController> c = make_anky_animator();
+    return c;
+}
+
+const tf::Prefab& dinosaur_prefab(int species) {
+    static const std::vector<tf::Prefab> table = make_species_prefabs("", build_dinosaur);
+    return species_prefab(table, species);
+}
+
+const tf::Prefab& fighting_creature_prefab(int species) {
+    static const std::vector<tf::Prefab> table =
+        make_species_prefabs("_Fight", [](const Species& s, tf::Transform* p) -> tf::GameObject& {
+            return build_background(s, p, true);
+        });
+    return species_prefab(table, species);
+}
+
+const tf::Prefab& eating_creature_prefab(int species) {
+    static const std::vector<tf::Prefab> table =
+        make_species_prefabs("_Eat", [](const Species& s, tf::Transform* p) -> tf::GameObject& {
+            return build_background(s, p, false);
+        });
+    return species_prefab(table, species);
+}
+
+const tf::Prefab& ptera_prefab() {
+    static const tf::Prefab p{"Pteranodon", build_ptera};
+    return p;
+}
+
+const tf::Prefab& anky_prefab() {
+    static const tf::Prefab p{"Ankylosaurus", build_anky};
+    return p;
+}
+
+} // namespace prefabs
