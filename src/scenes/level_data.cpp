@@ -210,16 +210,25 @@ LevelDef parse_level(std::string_view file, const json& v, int theme, int number
     r.number("reward", l.reward, 0, 1000000);
     r.flag("intro", l.intro);
     r.flag("riding", l.riding);
+    // Without its own creatures the level keeps the default level's creature and targets.
+    bool own_creatures = false;
     if (const json* cs = r.get("creatures")) {
         if (!cs->is_array() || cs->empty()) {
-            r.bad("creatures", "needs at least one creature");
+            r.bad("creatures", "needs at least one creature; the default creature is used");
         } else {
+            own_creatures = true;
             l.creatures.clear();
             for (size_t i = 0; i < cs->size(); ++i)
                 l.creatures.push_back(parse_creature(r, (*cs)[i], i, limit));
         }
     }
-    if (const json* ts = r.get("targets")) {
+    const json* ts = own_creatures ? r.get("targets") : nullptr;
+    if (ts) {
+        // A bad table hunts every placed target creature.
+        for (int s = 0; s < kSpeciesCount; ++s)
+            l.targets[static_cast<size_t>(s)] =
+                static_cast<int>(std::count_if(l.creatures.begin(), l.creatures.end(),
+                                               [s](const auto& c) { return c.target && c.species == s; }));
         if (!ts->is_object()) {
             r.bad("targets", "not a table of species counts");
         } else {
