@@ -12,23 +12,9 @@
 #include "menus/rotate_object_by_user.hpp"
 #include "menus/rotateobject.hpp"
 #include "prefabs/ui_builders.hpp"
+#include "scenes/level_data.hpp"
 
 namespace prefabs {
-
-// The first two are free, the third comes with five rewarded videos (its price is never offered),
-// the rest are bought.
-const std::array<GunDef, 10> kGuns = {{
-    {"Ranger .22", 0, 0.30f, 0.70f, 0.40f, 0.20f},
-    {"Scout 308", 0, 0.35f, 0.60f, 0.50f, 0.30f},
-    {"Marsh Hawk", 1000, 0.45f, 0.55f, 0.55f, 0.35f},
-    {"Ridgeback", 1500, 0.50f, 0.50f, 0.60f, 0.40f},
-    {"Longhorn", 3000, 0.55f, 0.55f, 0.65f, 0.45f},
-    {"Thunder Reed", 5000, 0.60f, 0.60f, 0.70f, 0.55f},
-    {"Ironbark", 8000, 0.70f, 0.60f, 0.75f, 0.60f},
-    {"Stormcrow", 12000, 0.75f, 0.70f, 0.80f, 0.70f},
-    {"Widowmaker", 16000, 0.85f, 0.75f, 0.85f, 0.80f},
-    {"Tuskbreaker", 22000, 0.95f, 0.85f, 0.95f, 0.90f},
-}};
 
 namespace {
 
@@ -80,19 +66,23 @@ GunSel_Handler& build_gun_selection() {
     auto* spin = holder.add_component<Rotateobject>();
     spin->speed = 12;
     spin->Rot = Rotateobject::RotateTo::RotateInY;
-    for (int i = 0; i < static_cast<int>(kGuns.size()); ++i) {
+    // The first two are free, the third comes with five rewarded videos (its price is never
+    // offered), the rest are bought.
+    const std::vector<scenes::GunData>& guns = scenes::guns();
+    for (int i = 0; i < static_cast<int>(guns.size()); ++i) {
+        const scenes::GunData& gun = guns[static_cast<size_t>(i)];
         g->Guns.emplace_back(&make_model(holder.transform(), i));
-        g->Gun_Names.emplace_back(kGuns[static_cast<size_t>(i)].name);
-        g->GunCost.push_back(kGuns[static_cast<size_t>(i)].price);
-        g->mf_FireRateFill.push_back(kGuns[static_cast<size_t>(i)].fire_rate);
-        g->mf_ReloadSpeedFill.push_back(kGuns[static_cast<size_t>(i)].reload_speed);
-        g->mf_StabilityFill.push_back(kGuns[static_cast<size_t>(i)].stability);
-        g->mf_SuppresionFill.push_back(kGuns[static_cast<size_t>(i)].suppression);
+        g->Gun_Names.emplace_back(gun.name);
+        g->GunCost.push_back(gun.price);
+        g->mf_FireRateFill.push_back(gun.fire_rate);
+        g->mf_ReloadSpeedFill.push_back(gun.reload_speed);
+        g->mf_StabilityFill.push_back(gun.stability);
+        g->mf_SuppresionFill.push_back(gun.suppression);
     }
 
     tf::GameObject& canvas = ui::page("Canvas_GunSel", 1, true);
     tf::Transform& c = canvas.transform();
-    g->Text_GunName = &ui::text(c, "Text_GunName", kGuns[0].name, {0, 280}, {700, 80}, 48);
+    g->Text_GunName = &ui::text(c, "Text_GunName", guns.front().name, {0, 280}, {700, 80}, 48);
     g->Text_TotalCash = &ui::text(c, "Text_TotalCash", "0", {480, 300}, {280, 60}, 36);
     g->m_FireRate = &bar(c, "m_FireRate", "Fire rate", 120);
     g->m_ReloadSpeed = &bar(c, "m_ReloadSpeed", "Reload", 70);

@@ -12,6 +12,7 @@
 #include "prefabs/gun_selection_prefab.hpp"
 #include "prefabs/menu_pages_prefab.hpp"
 #include "prefabs/sound_registry_prefab.hpp"
+#include "scenes/gameplay_scene.hpp"
 #include "scenes/loading_scene.hpp"
 #include "state/game_constants.hpp"
 #include "state/game_var.hpp"
@@ -80,6 +81,8 @@ void register_game_scenes(tf::SceneManager& scenes) {
     scenes.register_scene(kMenu, build_menu);
     scenes.register_scene(kLoading, build_loading_scene);
     scenes.register_scene(kGunSelection, build_gun_selection);
+    scenes.register_scene(kForest, build_forest);
+    scenes.register_scene(kDesert, build_desert);
 }
 
 } // namespace scenes

@@ -8,6 +8,7 @@
 #include "menus/menu_handler.hpp"
 #include "prefabs/gun_selection_prefab.hpp"
 #include "scenes/game_scenes.hpp"
+#include "scenes/level_data.hpp"
 #include "state/loading_manager.hpp"
 #include "state/my_game_prefs.hpp"
 #include "support/engine_fixture.hpp"
@@ -60,7 +61,7 @@ TEST_F(GunScreenTest, OpensOnTheStoredGun) {
     GunSel_Handler& g = open();
     EXPECT_EQ(shown_model(g), 9);
     EXPECT_FALSE(g.Btn_Next->active_self());
-    EXPECT_EQ(g.Text_GunName->text, prefabs::kGuns[9].name);
+    EXPECT_EQ(g.Text_GunName->text, scenes::guns()[9].name);
 }
 
 TEST_F(GunScreenTest, PagingShowsPriceAndButtons) {
@@ -68,7 +69,7 @@ TEST_F(GunScreenTest, PagingShowsPriceAndButtons) {
     for (int i = 0; i < 3; ++i)
         g.Btn_NextGun();
     EXPECT_EQ(shown_model(g), 3);
-    EXPECT_EQ(g.Text_GunCost->text, "$ " + std::to_string(prefabs::kGuns[3].price));
+    EXPECT_EQ(g.Text_GunCost->text, "$ " + std::to_string(scenes::guns()[3].price));
     EXPECT_TRUE(g.Btn_Sel->active_self());
     EXPECT_TRUE(g.Btn_Prev->active_self());
     for (int i = 0; i < 10; ++i)
@@ -82,7 +83,7 @@ TEST_F(GunScreenTest, PagingShowsPriceAndButtons) {
 }
 
 TEST_F(GunScreenTest, BuyingTakesExactlyThePriceOrSendsToTheShop) {
-    const int price = prefabs::kGuns[3].price;
+    const int price = scenes::guns()[3].price;
     tf::prefs().set_int(MyGamePrefs::TotalScore, price - 1);
     GunSel_Handler& g = open();
     for (int i = 0; i < 3; ++i)

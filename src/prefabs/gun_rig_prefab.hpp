@@ -1,0 +1,31 @@
+#pragma once
+// One gun rig of the gameplay scenes, built inactive (GameManager switches on the chosen one).
+//
+//   build_gun_rig(number, gun, scope)   "Gun_<number>" > "Player" (tagged Player) > "Main Camera"
+//                                       (tagged MainCamera: the camera and the rifle's ray
+//                                       raycastfire) > "Weapon" (genericShooter with its clips
+//                                       Ready / Fire / Reload, sounds, gun camera, gun meshes,
+//                                       hands, muzzle, magazine, shell) from the gun's data;
+//                                       `scope` is the HUD's scope picture the weapon shows
+//
+// Update order on the rig: the weapon first, then the aiming camera (both write the main camera's
+// field of view; each owns it in one view only).
+
+#include "engine/scene/component.hpp"
+
+namespace scenes {
+struct GunData;
+}
+
+namespace prefabs {
+
+struct GunRig {
+    tf::GameObject* root = nullptr;    ///< GameManager.Gun_Parent
+    tf::GameObject* weapon = nullptr;  ///< GameManager.GunObj
+    tf::GameObject* camera = nullptr;  ///< the main camera of the rig
+    tf::GameObject* gun_cam = nullptr; ///< GameManager.WeaponCams
+};
+
+GunRig build_gun_rig(int number, const scenes::GunData& gun, tf::GameObject& scope);
+
+} // namespace prefabs

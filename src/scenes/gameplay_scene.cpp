@@ -1,0 +1,189 @@
+#include "scenes/gameplay_scene.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "creatures/dinos_controller.hpp"
+#include "engine/kit/spline_controller.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/platform/pref_store.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "hunt/game_manager.hpp"
+#include "hunt/help_handler.hpp"
+#include "hunt/level_info.hpp"
+#include "hunt/level_objective_manager.hpp"
+#include "hunt/play_area_manager.hpp"
+#include "prefabs/creature_placement.hpp"
+#include "prefabs/gun_rig_prefab.hpp"
+#include "prefabs/hud_prefab.hpp"
+#include "prefabs/result_panels_prefab.hpp"
+#include "prefabs/ui_builders.hpp"
+#include "scenes/level_data.hpp"
+#include "state/my_game_prefs.hpp"
+#include "ui_motion/type_writer_cs.hpp"
+
+namespace scenes {
+namespace {
+
+tf::Vector3 on_ground(const TerrainDef& t, tf::Vector2 p, float above = 0) {
+    return {p.x, t.height_at(p.x, p.y) + above, p.y};
+}
+
+tf::GameObject& marker(const std::string& name, tf::Transform* parent, tf::Vector3 at) {
+    auto& go = tf::GameObject::create(name, parent);
+    go.transform().set_position(at);
+    return go;
+}
+
+void build_world(const ThemeDef& theme) {
+    auto& sun = tf::GameObject::create("Directional Light");
+    auto* light = sun.add_component<tf::Light>();
+    light->type = tf::LightType::Directional;
+    light->color = theme.theme == 1 ? tf::Color(1, 0.96f, 0.88f, 1) : tf::Color(1, 0.9f, 0.75f, 1);
+    sun.transform().set_rotation(tf::Quaternion::euler(50, -30, 0));
+
+    // The height field's first sample sits at the terrain's corner.
+    const TerrainDef& t = theme.terrain;
+    auto& ground = tf::GameObject::create("Terrain");
+    ground.set_layer(8);
+    ground.transform().set_position({-t.size / 2, 0, -t.size / 2});
+    ground.add_component<tf::TerrainCollider>()->set_heights(t.samples, t.samples, t.heights, t.cell(),
+                                                             t.cell());
+    auto* mesh = ground.add_component<tf::MeshRenderer>();
+    mesh->mesh = tf::make_height_field(t.heights, t.samples, t.samples, t.cell(), t.cell());
+    mesh->material.color =
+        theme.theme == 1 ? tf::Color(0.36f, 0.50f, 0.26f, 1) : tf::Color(0.76f, 0.62f, 0.42f, 1);
+}
+
+// One level object: its tracker, its creatures with their route points and refuges, the safari
+// start and route. Built inactive; GameManager switches on the level played.
+tf::GameObject& build_level(const TerrainDef& t, const LevelDef& l, int number) {
+    auto& go = tf::GameObject::create("Level_" + std::to_string(number));
+    auto* info = go.add_component<Level_Info>();
+    for (int s = 0; s < kSpeciesCount; ++s)
+        info->species_count(s) = l.targets[static_cast<size_t>(s)];
+    auto& points = marker("Points", &go.transform(), {});
+    int n = 0;
+    for (const CreaturePlacement& c : l.creatures) {
+        ++n;
+        const std::string name =
+            std::string(kSpeciesKeys[static_cast<size_t>(c.species)]) + "_" + std::to_string(n);
+        tf::GameObject& root = prefabs::place_creature(go.transform(), name, c.species);
+        root.transform().set_position(on_ground(t, c.position));
+        root.transform().set_rotation(tf::Quaternion::euler(0, c.yaw, 0));
+        auto* dino = root.get_component<Dinos_Controller>();
+        dino->m_CurrentDinoState = static_cast<Dinos_Controller::Dino_State>(c.state);
+        dino->mf_WalkSpeed = c.walk_speed;
+        dino->mf_RunSpeed = c.run_speed;
+        dino->mf_StartDelay = c.start_delay;
+        dino->Is_RunAway = c.flee;
+        dino->Is_Attack = c.charge;
+        dino->Attack_Dist = 6;
+        dino->_target = &marker(name + "_Route", &points.transform(), on_ground(t, c.route_point));
+        dino->RunAway_Target = &marker(name + "_Refuge", &points.transform(), on_ground(t, c.refuge));
+        // Every creature of the level hears the alerts and knows the player; kills of creatures
+        // that are not targets lower nothing that counts.
+        info->Targets.emplace_back(&root);
+    }
+    if (l.intro || l.riding) {
+        info->Pos_Vehicle = &marker("Pos_Vehicle", &go.transform(), on_ground(t, l.vehicle_start));
+        auto& route = marker("Vehicle_Root", &go.transform(), {});
+        int k = 0;
+        for (tf::Vector2 p : l.vehicle_route)
+            marker("Point_" + std::to_string(++k), &route.transform(), on_ground(t, p, 0.5f));
+        info->Vehicle_Root = &route;
+        info->Is_Safari = true;
+    }
+    go.set_active(false);
+    return go;
+}
+
+tf::GameObject& build_safari_vehicle() {
+    auto& jeep = tf::GameObject::create("Safari_Vehicle");
+    auto* body = jeep.add_component<tf::MeshRenderer>();
+    body->mesh = tf::make_box({2, 1.4f, 4});
+    body->material.color = tf::Color(0.35f, 0.40f, 0.25f, 1);
+    auto* route = jeep.add_component<tf::SplineController>();
+    route->ride_time = 10; // the intro hands over the gun 10.5 s after the hunt button
+    jeep.set_active(false);
+    return jeep;
+}
+
+} // namespace
+
+void build_gameplay(const ThemeDef& theme) {
+    const std::vector<GunData>& gun_data = guns();
+    build_world(theme);
+
+    // The objective panels: the typed sentence, the reward, the hunt button. The typewriter wakes
+    // before GameManager, which types the level's sentence as it wakes.
+    tf::GameObject& objectives = prefabs::ui::page("Canvas_Objective", 5, true);
+    tf::Text& typed =
+        prefabs::ui::text(objectives.transform(), "Text_Objective", "", {0, 120}, {1000, 140}, 34);
+    typed.game_object().add_component<TypeWriter_CS>()->Text_Show = &typed;
+    auto& gm_go = tf::GameObject::create("GameManager");
+    auto* gm = gm_go.add_component<GameManager>();
+    gm->Text_Objective = &typed;
+    gm->Canvas_Objective = &objectives;
+    prefabs::ui::button(objectives.transform(), "Btn_Hunt", "Hunt", {0, -220}, {300, 90}, gm,
+                        "Btn_HuntClick");
+
+    int number = 0;
+    for (const LevelDef& l : theme.levels) {
+        ++number;
+        auto& panel = tf::GameObject::create("Objective_" + std::to_string(number), &objectives.transform());
+        auto* objective = panel.add_component<LevelObjective_Manager>();
+        objective->Objective_Text = l.objective;
+        objective->Is_SafariLevel = l.intro || l.riding;
+        objective->Is_SafariMovement = l.riding;
+        objective->m_LevelReward = &prefabs::ui::text(panel.transform(), "Text_Reward",
+                                                      std::to_string(l.reward), {0, -60}, {400, 60}, 36);
+        panel.set_active(false);
+        gm->Level_Objectives.emplace_back(&panel);
+        gm->Levels.emplace_back(&build_level(theme.terrain, l, number));
+        const PlayerPlacement& p = l.player;
+        auto& pos = marker("Player_Pos_" + std::to_string(number), nullptr,
+                           on_ground(theme.terrain, p.position, p.height));
+        pos.transform().set_rotation(tf::Quaternion::euler(0, p.yaw, 0));
+        gm->Player_Pos.emplace_back(&pos);
+        gm->Level_Time.push_back(l.time_limit);
+        gm->Level_Reward.push_back(l.reward);
+    }
+
+    PlayAreaManager& hud = prefabs::build_hud();
+    gm->Canvas_PlayArea = &hud.game_object();
+    gm->Main_Scope = hud.Scope;
+    gm->Canvas_Map = &prefabs::build_minimap();
+    if (theme.theme == 1) {
+        Help_Handler& tutorial = prefabs::build_tutorial();
+        gm->Canvas_Tuto = &tutorial.game_object();
+        tutorial.game_object().set_active(false);
+    }
+    prefabs::build_result_panels();
+    gm->Safari_Vehicle = &build_safari_vehicle();
+
+    const int chosen = std::clamp(tf::prefs().get_int(MyGamePrefs::Selected_Gun), 1, kGunCount);
+    for (int g = 1; g <= kGunCount; ++g) {
+        prefabs::GunRig rig = prefabs::build_gun_rig(g, gun_data[static_cast<size_t>(g - 1)], *hud.Scope);
+        gm->Gun_Parent.emplace_back(rig.root);
+        gm->GunObj.emplace_back(rig.weapon);
+        gm->WeaponCams.emplace_back(rig.gun_cam);
+        if (g == chosen && gm->Canvas_Tuto)
+            gm->Canvas_Tuto->get_component<Help_Handler>()->_camera = rig.camera;
+    }
+}
+
+void build_forest(tf::Scene&) {
+    build_gameplay(load_theme(1));
+}
+
+void build_desert(tf::Scene&) {
+    build_gameplay(load_theme(2));
+}
+
+} // namespace scenes
