@@ -62,6 +62,8 @@ bool Mesh::valid() const {
     if (indices.size() % 3 != 0) return false;
     if (!normals.empty() && normals.size() != positions.size()) return false;
     if (!uvs.empty() && uvs.size() != positions.size()) return false;
+    if (!colors.empty() && colors.size() != positions.size()) return false;
+    if (!bone_weights.empty() && bone_weights.size() != positions.size()) return false;
     return std::all_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i < positions.size(); });
 }
 

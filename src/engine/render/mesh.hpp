@@ -3,8 +3,9 @@
 //
 //   Bounds        axis-aligned box (center, extents): min, max, size, contains, encapsulate,
 //                 transformed (the box around a transformed box)
-//   Mesh          name, positions, normals, uvs, indices (three per triangle), bounds;
-//                 recalculate_bounds, recalculate_normals, triangle_count, valid
+//   Mesh          name, positions, normals, uvs, colors, bone_weights, indices (three per
+//                 triangle), bounds; recalculate_bounds, recalculate_normals, triangle_count, valid
+//   BoneWeight    up to four bones per vertex (indices into the skinned renderer's bones)
 //   builders      make_box, make_sphere, make_capsule, make_cylinder, make_cone, make_plane,
 //                 make_height_field
 //
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/color.hpp"
 #include "engine/core/matrix4x4.hpp"
 #include "engine/core/vector.hpp"
 
@@ -42,11 +44,19 @@ struct Bounds {
     Bounds transformed(const Matrix4x4& m) const;
 };
 
+/// The bones moving one vertex: weights sum to 1 (unused slots weigh 0).
+struct BoneWeight {
+    std::uint16_t index[4] = {0, 0, 0, 0};
+    float weight[4] = {1, 0, 0, 0};
+};
+
 struct Mesh {
     std::string name;
     std::vector<Vector3> positions;
-    std::vector<Vector3> normals; ///< one per position (may be empty for unlit meshes)
-    std::vector<Vector2> uvs;     ///< one per position (may be empty)
+    std::vector<Vector3> normals;         ///< one per position (may be empty for unlit meshes)
+    std::vector<Vector2> uvs;             ///< one per position (may be empty)
+    std::vector<Color> colors;            ///< one per position (may be empty: white), multiplies the material
+    std::vector<BoneWeight> bone_weights; ///< one per position for skinned meshes (may be empty)
     std::vector<std::uint32_t> indices;
     Bounds bounds;
 
@@ -57,7 +67,8 @@ struct Mesh {
     /// Smooth normals: each vertex gets the normalized sum of its triangles' area-weighted outward
     /// normals (see the winding rule above).
     void recalculate_normals();
-    /// Whole triangles, every index in range, normals and uvs empty or one per position.
+    /// Whole triangles, every index in range, normals, uvs, colors and bone weights empty or one per
+    /// position.
     bool valid() const;
 };
 

@@ -4,11 +4,12 @@
 //   RendererComponent     base: mesh, material (own copy), world_bounds; enabled is the component's
 //   MeshRenderer          a plain mesh
 //   SkinnedMeshRenderer   a mesh with a skeleton: bones (objects whose poses drive the vertices),
-//                         bind_poses (mesh space to each bone's space at bind time), root_bone
+//                         bind_poses (mesh space to each bone's space at bind time), root_bone;
+//                         skin_matrices (mesh space to world space per bone, this frame)
 //
 // A renderer draws while it is enabled, its object is active, and it has a mesh; the RenderScene
-// collects those every frame (render_scene.hpp). Skinning itself is the front-end's business: it may
-// draw a skinned mesh rigidly at its object's pose until it deforms vertices by the bones.
+// collects those every frame (render_scene.hpp), with each skinned renderer's skin matrices; the
+// backend moves each vertex by the weighted sum of its bones' skin matrices (Mesh::bone_weights).
 // (RendererComponent is the component; Renderer in renderer.hpp is the drawing backend.)
 
 #include <vector>
@@ -46,6 +47,10 @@ public:
     /// One per bone: the inverse of the bone's pose relative to the mesh at bind time.
     std::vector<Matrix4x4> bind_poses;
     Ref<GameObject> root_bone;
+
+    /// Appends one matrix per bone: bone i's local-to-world times bind_poses[i] (a missing bind pose
+    /// counts as identity; a destroyed bone holds its vertices rigidly at the renderer's pose).
+    void skin_matrices(std::vector<Matrix4x4>& out) const;
 };
 
 } // namespace tf

@@ -18,12 +18,11 @@ template <class T> void remove_from(std::vector<T*>& v, T& item) {
 }
 
 /// Whether the sphere touches the camera's frustum (camera-space planes; far is the cull distance).
-bool sphere_visible(const Camera& cam, const Quaternion& inv_rot, Vector3 cam_pos, const Bounds& b,
+bool sphere_visible(const Camera& cam, const Quaternion& inv_rot, Vector3 cam_pos, Vector3 center, float r,
                     float cull_distance) {
-    Vector3 p = inv_rot * (b.center - cam_pos);
-    float r = b.extents.magnitude();
+    Vector3 p = inv_rot * (center - cam_pos);
     if (p.z + r < cam.near_clip_plane) return false;
-    if ((b.center - cam_pos).magnitude() > cull_distance) return false;
+    if ((center - cam_pos).magnitude() > cull_distance) return false;
     float ty = cam.tan_half_fov();
     float tx = ty * cam.aspect();
     // Side planes through the eye; outward normals (±1, 0, -t) / |.|.
@@ -70,6 +69,7 @@ Camera* RenderScene::main_camera() const {
 
 void RenderScene::collect() {
     draws_.clear();
+    skin_matrices_.clear();
     for (const RendererComponent* r : renderers_) {
         if (!r->mesh || r->mesh->indices.empty()) continue;
         DrawItem d;
@@ -79,9 +79,15 @@ void RenderScene::collect() {
         d.local_to_world = r->transform().local_to_world();
         d.world_bounds = r->mesh->bounds.transformed(d.local_to_world);
         d.layer = r->game_object().layer();
-        d.skinned = dynamic_cast<const SkinnedMeshRenderer*>(r) != nullptr;
+        if (const auto* sk = dynamic_cast<const SkinnedMeshRenderer*>(r)) {
+            d.skinned = true;
+            d.skin_first = static_cast<std::uint32_t>(skin_matrices_.size());
+            sk->skin_matrices(skin_matrices_);
+            d.skin_count = static_cast<std::uint32_t>(skin_matrices_.size()) - d.skin_first;
+        }
         draws_.push_back(d);
     }
+    collect_instances();
 
     light_items_.clear();
     for (const Light* l : lights_)
@@ -109,7 +115,24 @@ void RenderScene::collect() {
         for (std::uint32_t i = 0; i < draws_.size(); ++i) {
             const DrawItem& d = draws_[i];
             if (!c->draws_layer(d.layer)) continue;
-            if (sphere_visible(*c, inv, pos, d.world_bounds, c->cull_distance(d.layer))) v.draws.push_back(i);
+            if (sphere_visible(*c, inv, pos, d.world_bounds.center, d.world_bounds.extents.magnitude(),
+                               c->cull_distance(d.layer)))
+                v.draws.push_back(i);
+        }
+        v.batches.clear();
+        v.instances.clear();
+        for (std::uint32_t b = 0; b < batches_.size(); ++b) {
+            const InstanceBatch& batch = batches_[b];
+            if (!c->draws_layer(batch.layer)) continue;
+            const float cull = c->cull_distance(batch.layer);
+            ViewBatch vb{b, static_cast<std::uint32_t>(v.instances.size()), 0};
+            for (std::uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
+                const InstanceItem& it = instance_items_[i];
+                if (sphere_visible(*c, inv, pos, it.center, it.radius, cull))
+                    v.instances.push_back(it.local_to_world);
+            }
+            vb.count = static_cast<std::uint32_t>(v.instances.size()) - vb.first;
+            if (vb.count > 0) v.batches.push_back(vb);
         }
         for (std::uint32_t i = 0; i < particle_items_.size(); ++i)
             if (c->draws_layer(particle_items_[i]->game_object().layer())) v.particles.push_back(i);
@@ -136,6 +159,61 @@ void RenderScene::remove(RendererComponent& r) {
     remove_from(renderers_, r);
     for (DrawItem& d : draws_)
         if (d.renderer == &r) d.renderer = nullptr, d.material = nullptr;
+}
+void RenderScene::collect_instances() {
+    // Batches by mesh, look and layer; instances laid out batch by batch.
+    batches_.clear();
+    batch_of_.clear();
+    for (const InstancedMeshRenderer* r : instanced_) {
+        std::uint32_t b = 0;
+        const int layer = r->game_object().layer();
+        if (!r->mesh || r->mesh->indices.empty() || r->instances.empty()) {
+            batch_of_.push_back(UINT32_MAX);
+            continue;
+        }
+        while (b < batches_.size() && !(batches_[b].mesh == r->mesh && batches_[b].layer == layer &&
+                                        same_look(*batches_[b].material, r->material)))
+            ++b;
+        if (b == batches_.size()) batches_.push_back({r, r->mesh, &r->material, layer, 0, 0});
+        batches_[b].count += static_cast<std::uint32_t>(r->instances.size());
+        batch_of_.push_back(b);
+    }
+    std::uint32_t first = 0;
+    for (InstanceBatch& b : batches_) {
+        b.first = first;
+        first += b.count;
+        b.count = 0;
+    }
+    instance_items_.resize(first);
+    for (size_t k = 0; k < instanced_.size(); ++k) {
+        if (batch_of_[k] == UINT32_MAX) continue;
+        const InstancedMeshRenderer* r = instanced_[k];
+        InstanceBatch& b = batches_[batch_of_[k]];
+        const Matrix4x4 base = r->transform().local_to_world();
+        const Bounds& mb = r->mesh->bounds;
+        for (const Matrix4x4& local : r->instances) {
+            InstanceItem& it = instance_items_[b.first + b.count++];
+            it.local_to_world = base * local;
+            it.center = it.local_to_world.multiply_point3x4(mb.center);
+            Vector3 s = it.local_to_world.lossy_scale();
+            it.radius = mb.extents.magnitude() * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        }
+    }
+}
+
+void RenderScene::add(InstancedMeshRenderer& r) {
+    add_once(instanced_, r);
+}
+void RenderScene::remove(InstancedMeshRenderer& r) {
+    remove_from(instanced_, r);
+    for (InstanceBatch& b : batches_)
+        if (b.source == &r) b.source = nullptr, b.material = nullptr;
+}
+void RenderScene::add(Environment& e) {
+    add_once(environments_, e);
+}
+void RenderScene::remove(Environment& e) {
+    remove_from(environments_, e);
 }
 void RenderScene::add(Light& l) {
     add_once(lights_, l);

@@ -4,16 +4,19 @@
 //   render_scene(engine)   the engine's RenderScene (made with the engine, after Screen and Input)
 //   frame                  in the render phase: step every particle system by the scaled dt, then
 //                          collect(), then hand the result to the renderer
-//   collect()              draws (every drawing renderer), lights, particle systems, and one view
-//                          per camera (sorted by depth, lower first; equal depths keep enable order)
-//                          listing the draws and particle systems it sees
-//   registry               cameras, renderers, lights and particle systems enter when enabled on an
-//                          active object and leave when disabled; main_camera(), cameras()
+//   collect()              draws (every drawing renderer, skinned ones with their skin matrices),
+//                          instance batches, lights, particle systems, and one view per camera
+//                          (sorted by depth, lower first; equal depths keep enable order) listing
+//                          the draws, instances and particle systems it sees
+//   registry               cameras, renderers, instanced renderers, lights, particle systems and
+//                          environments enter when enabled on an active object and leave when
+//                          disabled; main_camera(), cameras(), environment()
 //   renderer               the backend (NullRenderer until the front-end sets one); screenshot(path)
 //
 // A camera sees a draw when the draw's layer is in its culling mask, the centre of the draw's world
 // bounds is no farther than the layer's cull distance, and the bounding sphere touches the view
-// frustum. Particle systems are culled by layer only.
+// frustum. Instances are culled one by one in the same way (their batch's layer, their own sphere).
+// Particle systems are culled by layer only.
 // The collected lists stay readable after the frame (tests, scripts): a component that leaves the
 // registry afterwards (disabled, destroyed) reads as nullptr in them, and a draw keeps its mesh alive.
 // collect() reuses the lists' storage from frame to frame: a steady frame allocates nothing.
@@ -26,7 +29,9 @@
 #include "engine/core/matrix4x4.hpp"
 #include "engine/core/rect.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/environment.hpp"
 #include "engine/render/image_effects.hpp"
+#include "engine/render/instanced_mesh_renderer.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
@@ -44,6 +49,31 @@ struct DrawItem {
     Bounds world_bounds;
     int layer = 0;
     bool skinned = false;
+    /// Skinned draws: their bones' matrices in RenderScene::skin_matrices() (first, count).
+    std::uint32_t skin_first = 0, skin_count = 0;
+};
+
+/// The instances of every instanced renderer with one mesh, look and layer. material turns null if
+/// the renderer it was taken from leaves after collection.
+struct InstanceBatch {
+    const InstancedMeshRenderer* source = nullptr;
+    MeshRef mesh;
+    const Material* material = nullptr;
+    int layer = 0;
+    std::uint32_t first = 0, count = 0; ///< into RenderScene::instances()
+};
+
+/// An instance's world pose and bounding sphere.
+struct InstanceItem {
+    Matrix4x4 local_to_world = Matrix4x4::identity();
+    Vector3 center{};
+    float radius = 0;
+};
+
+/// The instances of one batch a camera sees: indices into CameraView::instances.
+struct ViewBatch {
+    std::uint32_t batch = 0;
+    std::uint32_t first = 0, count = 0;
 };
 
 /// One light shining (light turns null if it leaves after collection).
@@ -65,6 +95,8 @@ struct CameraView {
     CameraEffects effects;
     std::vector<std::uint32_t> draws;     ///< indices into RenderScene::draws()
     std::vector<std::uint32_t> particles; ///< indices into RenderScene::particle_systems()
+    std::vector<ViewBatch> batches;       ///< batches with at least one instance in sight
+    std::vector<Matrix4x4> instances;     ///< the world poses of those instances, batch by batch
 };
 
 class RenderScene : public EngineSystem {
@@ -80,6 +112,9 @@ public:
     void collect();
 
     const std::vector<DrawItem>& draws() const { return draws_; }
+    const std::vector<Matrix4x4>& skin_matrices() const { return skin_matrices_; }
+    const std::vector<InstanceBatch>& batches() const { return batches_; }
+    const std::vector<InstanceItem>& instances() const { return instance_items_; }
     const std::vector<LightItem>& lights() const { return light_items_; }
     /// Entries turn null for systems that leave after collection.
     const std::vector<const ParticleSystem*>& particle_systems() const { return particle_items_; }
@@ -87,6 +122,8 @@ public:
 
     /// See Camera::main.
     Camera* main_camera() const;
+    /// The newest enabled Environment on an active object, or nullptr.
+    const Environment* environment() const { return environments_.empty() ? nullptr : environments_.back(); }
     /// Enabled cameras on active objects, in the order they were enabled.
     std::vector<Camera*> cameras() const { return cameras_; }
 
@@ -101,18 +138,30 @@ public:
     void remove(Camera& c);
     void add(RendererComponent& r);
     void remove(RendererComponent& r);
+    void add(InstancedMeshRenderer& r);
+    void remove(InstancedMeshRenderer& r);
+    void add(Environment& e);
+    void remove(Environment& e);
     void add(Light& l);
     void remove(Light& l);
     void add(ParticleSystem& p);
     void remove(ParticleSystem& p);
 
 private:
+    void collect_instances();
+
     std::vector<Camera*> cameras_;
     std::vector<RendererComponent*> renderers_;
+    std::vector<InstancedMeshRenderer*> instanced_;
+    std::vector<Environment*> environments_;
     std::vector<Light*> lights_;
     std::vector<ParticleSystem*> particles_;
 
     std::vector<DrawItem> draws_;
+    std::vector<Matrix4x4> skin_matrices_;
+    std::vector<InstanceBatch> batches_;
+    std::vector<InstanceItem> instance_items_;
+    std::vector<std::uint32_t> batch_of_; ///< per instanced renderer: its batch (collect's scratch)
     std::vector<LightItem> light_items_;
     std::vector<const ParticleSystem*> particle_items_;
     std::vector<CameraView> views_;

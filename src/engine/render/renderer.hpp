@@ -1,7 +1,9 @@
 #pragma once
 // Renderer: the drawing backend the RenderScene hands each frame to.
 //
-//   Renderer       interface: render(scene) once a frame, screenshot(path) of the last frame
+//   Renderer       interface: render(scene) once a frame, screenshot(path) of the last frame,
+//                  stats() of the last frame
+//   RenderStats    draw calls and triangles of a frame, by pass
 //   NullRenderer   headless runs: draws nothing; screenshots fail ("needs a renderer")
 //
 // The window front-end supplies the OpenGL renderer and installs it with
@@ -13,6 +15,18 @@ namespace tf {
 
 class RenderScene;
 
+/// What the last frame cost. draw_calls counts every draw the backend issued (world, shadow, sky,
+/// water, screen-space); triangles counts every triangle those calls drew (an instanced call counts
+/// its mesh once per instance).
+struct RenderStats {
+    int draw_calls = 0;
+    long long triangles = 0;
+    int world_draw_calls = 0;  ///< meshes and instance batches of the camera views
+    int shadow_draw_calls = 0; ///< the sun's shadow map
+    int ui_draw_calls = 0;     ///< canvases and the immediate GUI
+    int instances = 0;         ///< instances drawn by the views' instanced calls
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -22,6 +36,8 @@ public:
     /// Writes the last drawn frame as a PNG file; false when it could not.
     virtual bool screenshot(const std::filesystem::path& path) = 0;
     virtual const char* name() const = 0;
+    /// The last finished frame's counts (all zero for a renderer that draws nothing).
+    virtual RenderStats stats() const { return {}; }
 };
 
 class NullRenderer : public Renderer {

@@ -1,5 +1,7 @@
 #include "engine/backends/sdl_gl/gl_cache.hpp"
 
+#include <vector>
+
 #include <epoxy/gl.h>
 
 #include "engine/core/log.hpp"
@@ -85,28 +87,50 @@ void upload(GlMesh& g, const Mesh& m) {
     glBindVertexArray(g.vao);
     g.has_normals = !m.normals.empty();
     g.has_uvs = !m.uvs.empty();
-    const GLsizeiptr pos_bytes = GLsizeiptr(m.positions.size() * sizeof(Vector3));
-    const GLsizeiptr nrm_bytes = g.has_normals ? GLsizeiptr(m.normals.size() * sizeof(Vector3)) : 0;
-    const GLsizeiptr uv_bytes = g.has_uvs ? GLsizeiptr(m.uvs.size() * sizeof(Vector2)) : 0;
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, pos_bytes + nrm_bytes + uv_bytes, nullptr, GL_STATIC_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, pos_bytes, m.positions.data());
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    if (g.has_normals) {
-        glBufferSubData(GL_ARRAY_BUFFER, pos_bytes, nrm_bytes, m.normals.data());
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<const void*>(pos_bytes));
-    } else {
-        glDisableVertexAttribArray(1);
+    g.has_colors = !m.colors.empty();
+    g.has_bones = !m.bone_weights.empty();
+    // One buffer, one attribute after another; absent attributes read the renderer's defaults.
+    std::vector<float> bone_data;
+    if (g.has_bones) {
+        bone_data.reserve(m.bone_weights.size() * 8);
+        for (const BoneWeight& w : m.bone_weights)
+            for (int k = 0; k < 4; ++k)
+                bone_data.push_back(static_cast<float>(w.index[k]));
+        for (const BoneWeight& w : m.bone_weights)
+            for (int k = 0; k < 4; ++k)
+                bone_data.push_back(w.weight[k]);
     }
-    if (g.has_uvs) {
-        glBufferSubData(GL_ARRAY_BUFFER, pos_bytes + nrm_bytes, uv_bytes, m.uvs.data());
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0,
-                              reinterpret_cast<const void*>(pos_bytes + nrm_bytes));
-    } else {
-        glDisableVertexAttribArray(2);
+    struct Part {
+        GLuint location;
+        GLint size;
+        const void* data;
+        GLsizeiptr bytes;
+    };
+    const size_t n = m.positions.size();
+    const GLsizeiptr half_bones = GLsizeiptr(bone_data.size() / 2 * sizeof(float));
+    const Part parts[] = {
+        {0, 3, m.positions.data(), GLsizeiptr(n * sizeof(Vector3))},
+        {1, 3, m.normals.data(), g.has_normals ? GLsizeiptr(n * sizeof(Vector3)) : 0},
+        {2, 2, m.uvs.data(), g.has_uvs ? GLsizeiptr(n * sizeof(Vector2)) : 0},
+        {3, 4, m.colors.data(), g.has_colors ? GLsizeiptr(n * sizeof(Color)) : 0},
+        {4, 4, bone_data.data(), half_bones},
+        {5, 4, bone_data.data() + bone_data.size() / 2, half_bones},
+    };
+    GLsizeiptr total = 0;
+    for (const Part& p : parts)
+        total += p.bytes;
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, total, nullptr, GL_STATIC_DRAW);
+    GLsizeiptr at = 0;
+    for (const Part& p : parts) {
+        if (p.bytes == 0) {
+            glDisableVertexAttribArray(p.location);
+            continue;
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, at, p.bytes, p.data);
+        glEnableVertexAttribArray(p.location);
+        glVertexAttribPointer(p.location, p.size, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<const void*>(at));
+        at += p.bytes;
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(std::uint32_t)),

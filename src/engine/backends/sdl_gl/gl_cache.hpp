@@ -54,6 +54,8 @@ struct GlMesh {
     std::size_t vertex_count = 0;
     bool has_normals = false;
     bool has_uvs = false;
+    bool has_colors = false;
+    bool has_bones = false;
 };
 
 class GlMeshCache {

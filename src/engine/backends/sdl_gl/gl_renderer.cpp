@@ -55,6 +55,7 @@ bool GlRenderer::State::begin_frame() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     frame_open = true;
+    counting = {};
     return true;
 }
 
@@ -89,6 +90,32 @@ GlRenderer::GlRenderer(SdlWindow& window, Engine& engine) : s_(std::make_unique<
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, p_stride,
                           reinterpret_cast<const void*>(offsetof(ParticleVertex, r)));
     glBindVertexArray(0);
+    glGenBuffers(1, &s_->instance_vbo);
+    glGenVertexArrays(1, &s_->sky_vao);
+
+    // The sun's shadow map: depth only, compared in the shader (outside it counts as lit).
+    glGenTextures(1, &s_->shadow_texture);
+    glBindTexture(GL_TEXTURE_2D, s_->shadow_texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, State::shadow_size, State::shadow_size, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &s_->shadow_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, s_->shadow_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s_->shadow_texture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log_error("renderer: the shadow map is not usable; the world draws without shadows");
+        glDeleteFramebuffers(1, &s_->shadow_fbo);
+        s_->shadow_fbo = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     s_->white->name = "white";
 }
 
@@ -97,6 +124,10 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &s_->ui_vbo);
     glDeleteVertexArrays(1, &s_->particle_vao);
     glDeleteBuffers(1, &s_->particle_vbo);
+    glDeleteBuffers(1, &s_->instance_vbo);
+    glDeleteVertexArrays(1, &s_->sky_vao);
+    if (s_->shadow_fbo) glDeleteFramebuffers(1, &s_->shadow_fbo);
+    glDeleteTextures(1, &s_->shadow_texture);
     if (s_->fbo) {
         glDeleteFramebuffers(1, &s_->fbo);
         glDeleteTextures(1, &s_->color_texture);
@@ -105,7 +136,8 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::ok() const {
-    return s_->mesh_program.valid() && s_->particle_program.valid() && s_->ui_program.valid();
+    return s_->mesh_program.valid() && s_->shadow_program.valid() && s_->sky_program.valid() &&
+           s_->particle_program.valid() && s_->ui_program.valid();
 }
 
 void GlRenderer::render(const RenderScene& scene) {
@@ -128,6 +160,7 @@ void GlRenderer::present(bool to_window) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.frame_open = false;
     s.have_picture = true;
+    s.last = s.counting;
     if (++s.frames % kCollectEvery == 0) {
         s.textures.collect();
         s.meshes.collect();
@@ -158,6 +191,10 @@ bool GlRenderer::screenshot(const std::filesystem::path& path) {
         return false;
     }
     return frame->encode_png(path);
+}
+
+RenderStats GlRenderer::stats() const {
+    return s_->last;
 }
 
 long long GlRenderer::frames() const {

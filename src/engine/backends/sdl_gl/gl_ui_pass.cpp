@@ -89,6 +89,7 @@ void GlRenderer::State::flush() {
     glBindBuffer(GL_ARRAY_BUFFER, ui_vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.size() * sizeof(UiVertex)), batch.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+    count(counting.ui_draw_calls, static_cast<long long>(batch.size() / 3));
     batch.clear();
 }
 
