@@ -20,8 +20,8 @@
 // Lines wrap at wrap_width pixels (0: only at line breaks) at spaces, and between the characters of
 // CJK text or of a word too long for the line, and line up left, centred or right as the
 // alignment's column says. Pictures larger than max_texture_size on a side are not made.
-// A font that does not open, or a script no font covers, is logged once; what it would draw is
-// left out.
+// A font that does not open is logged once and another one stands in; letters no installed font
+// has are logged once per script and show as the font's missing-glyph boxes.
 
 #include <cstddef>
 #include <list>
