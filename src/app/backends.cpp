@@ -6,6 +6,7 @@
 #include "engine/backends/null/null_image_codec.hpp"
 #include "engine/backends/null/null_transfer.hpp"
 #include "engine/backends/openal/openal_audio_device.hpp"
+#include "engine/backends/openal/sound_file.hpp"
 #include "engine/backends/sdl_gl/sdl_image_codec.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -45,6 +46,7 @@ EngineBackends headless_backends(bool offline) {
 EngineBackends windowed_backends(bool offline) {
     EngineBackends b = headless_backends(offline);
     b.audio_device = open_audio_device(false);
+    b.clip_loader = std::make_shared<SoundFileLoader>();
     b.image_codec = std::make_unique<SdlImageCodec>();
     return b;
 }

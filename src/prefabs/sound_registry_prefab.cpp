@@ -9,6 +9,8 @@
 #include "audio/soundmanager.hpp"
 #include "audio/sounds.hpp"
 #include "engine/audio/audio_synth.hpp"
+#include "engine/audio/sound_index.hpp"
+#include "engine/platform/resources.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -113,14 +115,37 @@ const std::map<std::string, Clip>& clips() {
     return all;
 }
 
+Clip gun_placeholder(const std::string& name, bool assault, int kind) {
+    const std::uint32_t seed = assault ? 120 : 110;
+    switch (kind) {
+    case 0:
+        return renamed(tf::synth_shot(kRate, seed), name.c_str());
+    case 1:
+        return renamed(tf::synth_click(kRate), name.c_str());
+    default:
+        return tf::synth_noise(name, assault ? 1.0f : 1.3f, kRate, 0.4f, 0.5f, seed + 1,
+                               {0.01f, 0.2f, 0.1f, 0.1f});
+    }
+}
+
+tf::SoundIndex sound_index() {
+    return tf::SoundIndex::read(tf::Engine::current().resources().root() / "sounds");
+}
+
+std::shared_ptr<const tf::ClipLoader> clip_loader() {
+    return tf::audio_engine().clip_loader();
+}
+
 tf::GameObject& build_registry(tf::Transform* parent) {
     auto& root = tf::GameObject::create("Sound_Manager", parent);
     auto* registry = root.add_component<Sound_Manager>();
+    const tf::SoundIndex index = sound_index();
+    const auto loader = clip_loader();
     for (const SourceDef& def : kSources) {
         auto& child = tf::GameObject::create(def.name, &root.transform());
         auto* source = child.add_component<tf::AudioSource>();
         source->play_on_awake = false;
-        source->set_clip(clips().at(def.name));
+        source->set_clip(tf::load_sound(index, def.name, loader, clips().at(def.name)));
         source->set_loop(def.loop);
         source->set_volume(def.volume);
         registry->*def.field = source;
@@ -155,6 +180,18 @@ tf::Slider& add_slider(tf::GameObject& parent, const char* name, tf::Vector2 pos
 }
 
 } // namespace
+
+GunSounds gun_sounds(GunSoundClass gun) {
+    const bool assault = gun == GunSoundClass::Assault;
+    const std::string prefix = assault ? "Gun_Assault_" : "Gun_Sniper_";
+    const tf::SoundIndex index = sound_index();
+    const auto loader = clip_loader();
+    auto one = [&](const char* what, int kind) {
+        const std::string name = prefix + what;
+        return tf::load_sound(index, name, loader, gun_placeholder(name, assault, kind));
+    };
+    return {one("Fire", 0), one("Ready", 1), one("Reload", 2)};
+}
 
 const tf::Prefab& sound_registry_prefab() {
     static const tf::Prefab prefab{"Sound_Manager", build_registry};

@@ -261,47 +261,51 @@ TEST_F(SoundSettingsTest, SoundsPlaysByPathAndStopsTheMusic) {
     EXPECT_TRUE(bad.any_contains("Nowhere/Nothing"));
 }
 
-// A headless run only keeps time for its sources: starting the game, playing every placeholder
-// and letting it run out makes no samples, and each source plays exactly its clip's length.
+// A headless run only keeps time for its sources: starting the game, playing every sound of the
+// registry and letting it run out opens no sound file and makes no samples, and each source plays
+// exactly its clip's length, which comes from the sound index alone.
 TEST_F(SoundSettingsTest, HeadlessPlayMakesNoSamplesAndKeepsTheClipLengths) {
     engine->add_system(std::make_unique<tf::AudioEngine>(std::make_unique<tf::NullAudioDevice>()));
     const std::uint64_t before = tf::AudioClip::rendered_count();
     enter("Menu");
-    // Seconds worked out from each placeholder's notes or duration.
+    // Seconds each sound is made to last by tools/synth_sounds.py.
     const std::map<std::string, double> seconds = {
-        {"Sound_Menu", 8 * 0.25},
-        {"Sound_LevelSel", 6 * 0.3},
-        {"Sound_LeveFail", 3 * 0.2 + 0.5},
-        {"Sound_Levelcomplete", 3 * 0.15 + 0.45},
-        {"Sound_Win", 2 * 0.12 + 0.3},
-        {"Sound_GunUpgrade", 0.08 + 0.12},
-        {"Sound_Button", 0.03},
-        {"Sound_Forest", 2.0},
-        {"Sound_BeforeFire", 0.06},
-        {"Sound_AfterFire", 0.4},
-        {"Sound_DinoAttack", 1.2},
-        {"Sound_DinoWalkGrass", 0.5},
-        {"Sound_VehicleMovement", 1.0},
-        {"Sound_Brake", 0.6},
-        {"Sound_Zoom", 0.15},
-        {"Sound_tirano", 1.2},
+        {"Sound_Menu", 16 * 0.5},
+        {"Sound_LevelSel", 32 * 0.25},
+        {"Sound_LeveFail", 1.6},
+        {"Sound_Levelcomplete", 1.6},
+        {"Sound_Win", 1.2},
+        {"Sound_GunUpgrade", 0.3},
+        {"Sound_Button", 0.06},
+        {"Sound_Forest", 6.0},
+        {"Sound_BeforeFire", 0.4},
+        {"Sound_AfterFire", 0.9},
+        {"Sound_DinoAttack", 1.5},
+        {"Sound_DinoWalkGrass", 0.6},
+        {"Sound_VehicleMovement", 2.0},
+        {"Sound_Brake", 0.8},
+        {"Sound_Zoom", 0.2},
+        {"Sound_tirano", 1.8},
     };
     for (const auto& [name, length] : seconds) {
         SCOPED_TRACE(name);
         auto* source = tf::object_by_path("Sound_Manager/" + name)->get_component<tf::AudioSource>();
         ASSERT_NE(source, nullptr);
-        // Each note rounds to whole samples at 22050 Hz: within a sample per note.
-        EXPECT_NEAR(source->clip()->length(), length, 8.0 / 22050);
+        EXPECT_EQ(source->clip()->name(), name);
+        EXPECT_NEAR(source->clip()->length(), length, 1.0 / 22050);
     }
     for (tf::Transform* child : registry().game_object().transform().children())
         child->game_object().get_component<tf::AudioSource>()->Play();
-    run_for(0.7);
+    run_for(0.85);
     EXPECT_FALSE(registry().Sound_Brake->isPlaying());
+    EXPECT_TRUE(registry().Sound_AfterFire->isPlaying());
     EXPECT_TRUE(registry().Sound_DinoAttack->isPlaying());
+    run_for(0.7);
     EXPECT_FALSE(registry().Sound_AfterFire->isPlaying());
-    run_for(0.6);
     EXPECT_FALSE(registry().Sound_DinoAttack->isPlaying());
+    run_for(7.0);
     EXPECT_TRUE(registry().Sound_Menu->isPlaying()) << "music loops";
+    EXPECT_FALSE(registry().Sound_Win->isPlaying());
     EXPECT_EQ(tf::AudioClip::rendered_count(), before);
 }
 

@@ -18,6 +18,10 @@
 //   - Volumes are clamped to 0..1, pitch to min_pitch..max_pitch, times to 0..clip length; NaN counts as
 //     the low end.
 //   - Operations on an unknown or destroyed voice (or no_voice) do nothing; queries give the defaults.
+//   - Voices are heard at the listener unless made positional; a positional voice is heard from its
+//     world position, at full gain up to min_distance and at min_distance / distance beyond, down
+//     to min_distance / max_distance. Only mono clips are placed; stereo ones play as they are.
+//     The silent device keeps no positions.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +29,7 @@
 #include <string>
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/core/vector.hpp"
 
 namespace tf {
 
@@ -81,6 +86,13 @@ public:
     /// Whether the voice wraps around at the end of its clip (default false).
     virtual void set_loop(VoiceId id, bool loop) = 0;
     virtual bool loop(VoiceId id) const = 0;
+
+    /// Makes the voice positional (see above) or heard at the listener again (the default).
+    virtual void set_spatial(VoiceId /*id*/, bool /*on*/, float /*min_distance*/, float /*max_distance*/) {}
+    /// The world position of a positional voice.
+    virtual void set_position(VoiceId /*id*/, Vector3 /*position*/) {}
+    /// Where the listener is and which way it faces (unit forward and up vectors).
+    virtual void set_listener_pose(Vector3 /*position*/, Vector3 /*forward*/, Vector3 /*up*/) {}
 
     /// Master volume 0..1 applied to every voice (default 1); 0 silences everything.
     virtual void set_listener_volume(float volume) = 0;

@@ -56,7 +56,8 @@ Engine::Engine(EngineBackends backends) {
     add_system(std::make_unique<PhysicsSystem>(std::move(backends.physics_world)));
     add_system(std::make_unique<AnimationSystem>());
     add_system(std::make_unique<TweenSystem>());
-    add_system(std::make_unique<AudioEngine>(std::move(backends.audio_device)));
+    add_system(
+        std::make_unique<AudioEngine>(std::move(backends.audio_device), std::move(backends.clip_loader)));
     add_system(std::make_unique<RenderScene>());
     add_system(std::make_unique<GunSwaySystem>());
     add_system(std::make_unique<MiniMapRegistry>());

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/audio/audio_device.hpp"
+#include "engine/audio/clip_loader.hpp"
 #include "engine/net/transfer.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/platform/pref_store.hpp"
@@ -21,6 +22,7 @@ struct EngineBackends {
     std::unique_ptr<ImageCodec> image_codec;     ///< required: picture decoding and PNG writing
     TransferFactory transfer;                    ///< required: a network backend per HttpClient / Downloader
     std::unique_ptr<PrefStore> prefs;            ///< optional: the save store (default: in memory)
+    std::shared_ptr<ClipLoader> clip_loader;     ///< optional: sound files (none: no file is opened)
 };
 
 } // namespace tf

@@ -1,6 +1,7 @@
 #include "engine/backends/openal/openal_audio_device.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <span>
 #include <vector>
@@ -75,9 +76,47 @@ std::unique_ptr<AudioDevice> OpenAlAudioDevice::open() {
     return std::unique_ptr<AudioDevice>(new OpenAlAudioDevice(device, context));
 }
 
+std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::open_loopback(int rate) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+    auto open_device = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    if (!open_device) return nullptr;
+    ALCdevice* device = open_device(nullptr);
+    if (!device) return nullptr;
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 rate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    std::unique_ptr<OpenAlAudioDevice> d(new OpenAlAudioDevice(device, context));
+    d->loopback_ = true;
+    return d;
+}
+
+std::vector<float> OpenAlAudioDevice::render(int frames) {
+    if (!loopback_ || frames <= 0) return {};
+    auto render_samples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(as_device(device_), "alcRenderSamplesSOFT"));
+    if (!render_samples) return {};
+    std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+    render_samples(as_device(device_), out.data(), frames);
+    return out;
+}
+
 OpenAlAudioDevice::OpenAlAudioDevice(void* device, void* context)
     : device_(device), context_(context), device_name_(device_name_of(as_device(device))) {
-    alDistanceModel(AL_NONE); // voices are not positional
+    // Positional voices fade as min_distance / distance; the others have no rolloff at all.
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     alListenerf(AL_GAIN, listener_volume_);
     alGetError();
 }
@@ -303,6 +342,33 @@ void OpenAlAudioDevice::set_loop(VoiceId id, bool loop) {
 bool OpenAlAudioDevice::loop(VoiceId id) const {
     const Voice* v = find(id);
     return v && v->loop;
+}
+
+void OpenAlAudioDevice::set_spatial(VoiceId id, bool on, float min_distance, float max_distance) {
+    Voice* v = find(id);
+    if (!v) return;
+    const float near = std::isfinite(min_distance) ? std::max(min_distance, 0.01f) : 1.0f;
+    const float far = std::isfinite(max_distance) ? std::max(max_distance, near) : near;
+    alSourcei(v->source, AL_SOURCE_RELATIVE, on ? AL_FALSE : AL_TRUE);
+    alSourcef(v->source, AL_ROLLOFF_FACTOR, on ? 1.0f : 0.0f);
+    alSourcef(v->source, AL_REFERENCE_DISTANCE, near);
+    alSourcef(v->source, AL_MAX_DISTANCE, far);
+    if (!on) alSource3f(v->source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+}
+
+// The world is left-handed and OpenAL right-handed: z flips on the way in.
+void OpenAlAudioDevice::set_position(VoiceId id, Vector3 position) {
+    Voice* v = find(id);
+    if (!v) return;
+    ALint relative = AL_TRUE;
+    alGetSourcei(v->source, AL_SOURCE_RELATIVE, &relative);
+    if (relative == AL_FALSE) alSource3f(v->source, AL_POSITION, position.x, position.y, -position.z);
+}
+
+void OpenAlAudioDevice::set_listener_pose(Vector3 position, Vector3 forward, Vector3 up) {
+    alListener3f(AL_POSITION, position.x, position.y, -position.z);
+    const ALfloat orientation[] = {forward.x, forward.y, -forward.z, up.x, up.y, -up.z};
+    alListenerfv(AL_ORIENTATION, orientation);
 }
 
 void OpenAlAudioDevice::set_listener_volume(float volume) {

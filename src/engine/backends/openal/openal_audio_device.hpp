@@ -3,15 +3,19 @@
 //
 //   OpenAlAudioDevice::open()   opens the default output and makes its context current (nullptr: none)
 //
-// One OpenAL source per voice, non-positional (listener-relative at the origin, no distance
-// attenuation). Each clip is uploaded to one buffer on its first play and shared by every voice that
-// plays it; the buffer is freed in update() once the clip itself is gone. The mixer runs on OpenAL's own
-// thread, so clip time follows the real clock rather than update(dt). Only one device may be open at a
-// time (OpenAL has one current context per process).
+//   OpenAlAudioDevice::open_loopback(rate)  a device that mixes only when render() asks (tests)
+//
+// One OpenAL source per voice, listener-relative at the origin with no attenuation unless it is made
+// positional (inverse distance, clamped; the world is in metres, left-handed with y up). Each clip is
+// uploaded to one buffer on its first play and shared by every voice that plays it; the buffer is freed in
+// update() once the clip itself is gone. The mixer runs on OpenAL's own thread, so clip time follows the real
+// clock rather than update(dt). Only one device may be open at a time (OpenAL has one current context per
+// process).
 
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/audio_device.hpp"
 
@@ -21,6 +25,11 @@ class OpenAlAudioDevice final : public AudioDevice {
 public:
     /// Opens the default output device; nullptr (logged at debug level) when none opens.
     static std::unique_ptr<AudioDevice> open();
+    /// A device without output that mixes stereo float frames at `rate` on render(); nullptr when
+    /// the OpenAL library has no loopback devices.
+    static std::unique_ptr<OpenAlAudioDevice> open_loopback(int rate);
+    /// Mixes `frames` stereo frames of a loopback device (interleaved, -1..1); empty otherwise.
+    std::vector<float> render(int frames);
     ~OpenAlAudioDevice() override;
     OpenAlAudioDevice(const OpenAlAudioDevice&) = delete;
     OpenAlAudioDevice& operator=(const OpenAlAudioDevice&) = delete;
@@ -47,6 +56,10 @@ public:
     float pitch(VoiceId id) const override;
     void set_loop(VoiceId id, bool loop) override;
     bool loop(VoiceId id) const override;
+
+    void set_spatial(VoiceId id, bool on, float min_distance, float max_distance) override;
+    void set_position(VoiceId id, Vector3 position) override;
+    void set_listener_pose(Vector3 position, Vector3 forward, Vector3 up) override;
 
     void set_listener_volume(float volume) override;
     float listener_volume() const override { return listener_volume_; }
@@ -92,6 +105,7 @@ private:
     float listener_volume_ = 1.0f;
     bool disconnected_ = false;
     bool out_of_sources_logged_ = false;
+    bool loopback_ = false;
 };
 
 } // namespace tf

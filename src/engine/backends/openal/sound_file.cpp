@@ -67,6 +67,25 @@ std::shared_ptr<AudioClip> load_clip(const std::filesystem::path& path) {
     return std::make_shared<AudioClip>(path.stem().string(), info.samplerate, out_channels, std::move(pcm));
 }
 
+std::optional<ClipFormat> read_clip_format(const std::filesystem::path& path) {
+    const std::string where = "sound file " + path.string();
+    SF_INFO info{};
+    std::unique_ptr<SNDFILE, SndFileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file) {
+        report_bad_data(where, std::string("cannot be read: ") + sf_strerror(nullptr));
+        return std::nullopt;
+    }
+    if (info.channels < 1 || info.samplerate < AudioClip::min_rate || info.samplerate > AudioClip::max_rate ||
+        info.frames <= 0) {
+        report_bad_data(where, "unsupported format: " + std::to_string(info.channels) + " channels at " +
+                                   std::to_string(info.samplerate) + " Hz, " + std::to_string(info.frames) +
+                                   " frames");
+        return std::nullopt;
+    }
+    const int channels = info.channels > AudioClip::max_channels ? 1 : info.channels;
+    return ClipFormat{info.samplerate, channels, static_cast<std::size_t>(info.frames)};
+}
+
 bool save_wav(const AudioClip& clip, const std::filesystem::path& path) {
     SF_INFO info{};
     info.samplerate = clip.sample_rate();

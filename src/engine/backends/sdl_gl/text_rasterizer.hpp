@@ -11,9 +11,17 @@
 //   cache                    the last `capacity` pictures by (text, font, size, wrap width,
 //                            alignment); older ones are dropped (least recently used first)
 //
-// Lines wrap at wrap_width pixels (0: only at line breaks) and line up left, centred or right as
-// the alignment's column says. Pictures larger than max_texture_size on a side are not made.
-// A font that does not open is logged once and its texts draw nothing.
+// Each line is cut into runs of one script (Latin, Cyrillic, Greek, Arabic, Hebrew, Thai, CJK,
+// Hangul) and shaped with HarfBuzz in that script and direction; a run whose font lacks a glyph
+// goes on in the first fallback font that has it (Noto and DejaVu families per script, found
+// through fontconfig). A line whose first strong letter is right to left is laid out right to
+// left (runs of left-to-right text and numbers inside it keep their own order).
+//
+// Lines wrap at wrap_width pixels (0: only at line breaks) at spaces, and between the characters of
+// CJK text or of a word too long for the line, and line up left, centred or right as the
+// alignment's column says. Pictures larger than max_texture_size on a side are not made.
+// A font that does not open is logged once and another one stands in; letters no installed font
+// has are logged once per script and show as the font's missing-glyph boxes.
 
 #include <cstddef>
 #include <list>
@@ -62,8 +70,17 @@ public:
     /// Whether a font could be found and opened at all.
     bool has_font();
 
+    struct Layout; ///< lines of shaped runs (text_rasterizer.cpp)
+
 private:
+    struct FontFile {
+        std::string path; ///< "" when fontconfig has none
+        int index = 0;    ///< face within a collection
+    };
     TTF_Font* font(std::string_view family, int pixel_size);
+    TTF_Font* open(const FontFile& file, int pixel_size);
+    const FontFile& file_for(std::string_view family);
+    Layout layout(const TextRequest& request);
 
     struct Entry {
         std::string key;
@@ -72,9 +89,10 @@ private:
     std::size_t capacity_;
     std::list<Entry> lru_; ///< most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
-    std::map<std::string, std::string, std::less<>> files_; ///< family -> file ("" when none)
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::string, FontFile, std::less<>> files_;     ///< family -> file
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_; ///< (path#index, size) -> font
     std::map<std::string, bool, std::less<>> failed_files_;
+    std::map<int, bool> uncovered_logged_; ///< scripts logged as having no font
     bool ttf_ready_ = false;
     struct FontconfigHold; ///< keeps fontconfig loaded between lookups
     std::unique_ptr<FontconfigHold> fontconfig_;

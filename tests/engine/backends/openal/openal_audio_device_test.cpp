@@ -252,3 +252,40 @@ TEST(AudioSystem, NonHeadlessAlwaysGivesAWorkingDevice) {
 
 } // namespace
 } // namespace tf
+
+namespace tf {
+namespace {
+
+// Peak of a mono tone mixed by a loopback device with the voice `distance` metres ahead of the
+// listener (the world's +z, with the listener looking that way); -1 without loopback devices.
+float peak_at_distance(float distance, bool spatial) {
+    std::unique_ptr<OpenAlAudioDevice> device = OpenAlAudioDevice::open_loopback(44100);
+    if (!device) return -1.0f;
+    device->set_listener_pose({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    VoiceId voice = device->create_voice();
+    device->set_clip(voice, synth_tone("tone", 440.0f, 0.5f, 44100, Waveform::sine, 0.5f));
+    if (spatial) device->set_spatial(voice, true, 1.0f, 100.0f);
+    device->set_position(voice, {0, 0, distance});
+    device->play(voice);
+    float peak = 0.0f;
+    for (int block = 0; block < 8; ++block)
+        for (float s : device->render(2048))
+            peak = std::max(peak, std::abs(s));
+    return peak;
+}
+
+// Positional voices fall off as min_distance / distance (here 1 / d); the others do not fall off.
+TEST(OpenAlDevice, PositionalGainFallsWithDistance) {
+    const float near = peak_at_distance(1.0f, true);
+    if (near < 0) GTEST_SKIP() << "OpenAL has no loopback device";
+    ASSERT_GT(near, 0.05f);
+    for (float d : {0.5f, 2.0f, 4.0f, 8.0f}) {
+        SCOPED_TRACE(d);
+        const float expected = d <= 1.0f ? 1.0f : 1.0f / d; // full gain inside min_distance
+        EXPECT_NEAR(peak_at_distance(d, true) / near, expected, 0.05f * expected);
+    }
+    EXPECT_NEAR(peak_at_distance(8.0f, false) / near, 1.0f, 0.05f);
+}
+
+} // namespace
+} // namespace tf
