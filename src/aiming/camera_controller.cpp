@@ -21,6 +21,7 @@ void CameraController::ButtonEventDown(tf::Vector3) {
 // ButtonEventDown takes a vector, which the registry cannot pass yet: the zoom button calls it
 // directly.
 TF_REGISTER(CameraController) {
+    r.op("ButtonEventDown", &CameraController::ButtonEventDown);
     r.field("myScript", &CameraController::myScript);
     r.field("_targetFieldOfView", &CameraController::_targetFieldOfView);
     r.field("speed", &CameraController::speed);

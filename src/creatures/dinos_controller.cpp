@@ -214,6 +214,7 @@ void Dinos_Controller::Disable_Obj() {
 }
 
 TF_REGISTER(Dinos_Controller) {
+    r.op("ApplyDamage", &Dinos_Controller::ApplyDamage);
     r.op("Next_Behaviour", &Dinos_Controller::Next_Behaviour);
     r.op("Check_Health", &Dinos_Controller::Check_Health);
     r.op("MoveTo_Point", &Dinos_Controller::MoveTo_Point);

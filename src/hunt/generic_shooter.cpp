@@ -307,6 +307,7 @@ void genericShooter::doNormal() {
 }
 
 TF_REGISTER(genericShooter) {
+    r.op("CamSwitching", &genericShooter::CamSwitching);
     r.op("CheckFire", &genericShooter::CheckFire);
     r.op("SetZoom", &genericShooter::SetZoom);
     r.op("OnShoot", &genericShooter::OnShoot);

@@ -103,6 +103,7 @@ void Level_Info::Find_Palyer() {
 }
 
 TF_REGISTER(Level_Info) {
+    r.op("PushTargets", &Level_Info::PushTargets);
     r.op("CheckCount", &Level_Info::CheckCount);
     r.op("CheckBehaviour", &Level_Info::CheckBehaviour);
     r.op("CheckTargets", &Level_Info::CheckTargets);

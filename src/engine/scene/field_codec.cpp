@@ -149,4 +149,28 @@ std::optional<std::vector<std::string>> split_list_text(std::string_view s) {
     return out;
 }
 
+namespace detail {
+
+std::vector<std::string_view> split_packed(std::string_view text) {
+    std::vector<std::string_view> parts;
+    auto trim = [](std::string_view p) {
+        while (!p.empty() && (p.front() == ' ' || p.front() == '\t' || p.front() == '('))
+            p.remove_prefix(1);
+        while (!p.empty() && (p.back() == ' ' || p.back() == '\t' || p.back() == ')'))
+            p.remove_suffix(1);
+        return p;
+    };
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        parts.push_back(trim(
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return parts;
+}
+
+} // namespace detail
+
 } // namespace tf

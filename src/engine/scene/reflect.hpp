@@ -17,9 +17,13 @@
 //       r.property("value", &Slider::value, &Slider::set_value);
 //   }
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <vector>
 
 #include "engine/scene/field_codec.hpp"
 #include "engine/scene/registry.hpp"
@@ -32,6 +36,8 @@ template <class C> struct ObjectPart;
 // ---- Registration ----------------------------------------------------------------------------
 
 namespace detail {
+
+template <class T> std::string type_name_of();
 
 template <class A> constexpr ArgKind arg_kind_of() {
     using D = std::decay_t<A>;
@@ -50,6 +56,65 @@ template <class A> constexpr ArgKind arg_kind_of() {
 template <class A> std::decay_t<A> arg_as(const Arg& a) {
     using D = std::decay_t<A>;
     return std::get<D>(a);
+}
+
+/// True for the argument types an operation takes as its one Arg.
+template <class A> constexpr bool is_plain_arg() {
+    using D = std::decay_t<A>;
+    return std::is_same_v<D, int> || std::is_same_v<D, float> || std::is_same_v<D, bool> ||
+           std::is_same_v<D, std::string>;
+}
+
+/// Operations with several arguments, or one of another type (a vector, an enumeration), take them
+/// packed in one text, separated by commas: "1,0", "true,false", "0,0,0" for a Vector3.
+template <class... A> constexpr bool packed_args() {
+    return sizeof...(A) > 1 || (sizeof...(A) == 1 && !(is_plain_arg<A>() && ...));
+}
+
+std::vector<std::string_view> split_packed(std::string_view text);
+
+/// Reads one parameter from parts[i..]; a vector takes as many parts as it has components.
+template <class T> bool parse_packed_part(const std::vector<std::string_view>& parts, size_t& i, T& out) {
+    auto next = [&](std::string_view& p) {
+        if (i >= parts.size()) return false;
+        p = parts[i++];
+        return true;
+    };
+    std::string_view p;
+    if constexpr (std::is_same_v<T, Vector3> || std::is_same_v<T, Vector2>) {
+        constexpr int n = std::is_same_v<T, Vector3> ? 3 : 2;
+        float v[3] = {};
+        for (int k = 0; k < n; ++k) {
+            if (!next(p)) return false;
+            auto f = parse_float(p);
+            if (!f) return false;
+            v[k] = *f;
+        }
+        if constexpr (n == 3)
+            out = Vector3{v[0], v[1], v[2]};
+        else
+            out = Vector2{v[0], v[1]};
+        return true;
+    } else {
+        return next(p) && FieldCodec<T>::from_text(p, out);
+    }
+}
+
+/// The packed text parsed into the parameters, or nothing when it does not fit them exactly.
+template <class... A> std::optional<std::tuple<std::decay_t<A>...>> parse_packed(std::string_view text) {
+    const std::vector<std::string_view> parts = split_packed(text);
+    std::tuple<std::decay_t<A>...> values;
+    size_t i = 0;
+    const bool ok = std::apply([&](auto&... v) { return (parse_packed_part(parts, i, v) && ...); }, values);
+    if (!ok || i != parts.size()) return std::nullopt;
+    return values;
+}
+
+/// "int,int" for an operation's packed parameters (shown in errors and listings).
+template <class... A> std::string packed_signature() {
+    std::string out;
+    ((out += (out.empty() ? "" : ","), out += type_name_of<std::decay_t<A>>()), ...);
+    return out;
 }
 
 template <class R, class F> OpResult wrap_result(F&& f) {
@@ -94,7 +159,8 @@ template <class C> class Registrar {
 public:
     explicit Registrar(ClassInfo& info) : info_(info) {}
 
-    /// A member operation with no argument or one int/float/bool/string argument.
+    /// A member operation with no argument, one int/float/bool/string argument, or several (or one of
+    /// another type: a vector, an enumeration) packed in one comma-separated text.
     template <class R, class... A> Registrar& op(std::string name, R (C::*fn)(A...)) {
         return add_member_op<R, A...>(std::move(name), fn);
     }
@@ -194,18 +260,31 @@ public:
 
 private:
     template <class R, class... A, class Fn> Registrar& add_member_op(std::string name, Fn fn) {
-        static_assert(sizeof...(A) <= 1, "at most one argument");
         Operation o;
         o.name = std::move(name);
-        if constexpr (sizeof...(A) == 1) o.arg = detail::arg_kind_of<A...>();
         detail::describe_result<R>(o);
-        o.call = [fn](Component* self, const Arg& a) -> OpResult {
-            C* c = static_cast<C*>(self);
-            if constexpr (sizeof...(A) == 0)
-                return detail::wrap_result<R>([&] { return (c->*fn)(); });
-            else
-                return detail::wrap_result<R>([&] { return (c->*fn)(detail::arg_as<A...>(a)); });
-        };
+        if constexpr (detail::packed_args<A...>()) {
+            o.arg = ArgKind::String;
+            o.packed = detail::packed_signature<A...>();
+            o.call = [fn, sig = o.packed](Component* self, const Arg& a) -> OpResult {
+                C* c = static_cast<C*>(self);
+                auto values = detail::parse_packed<A...>(std::get<std::string>(a));
+                if (!values)
+                    throw std::invalid_argument("\"" + std::get<std::string>(a) + "\" does not fit (" + sig +
+                                                ")");
+                return detail::wrap_result<R>(
+                    [&] { return std::apply([&](auto&... v) { return (c->*fn)(v...); }, *values); });
+            };
+        } else {
+            if constexpr (sizeof...(A) == 1) o.arg = detail::arg_kind_of<A...>();
+            o.call = [fn](Component* self, const Arg& a) -> OpResult {
+                C* c = static_cast<C*>(self);
+                if constexpr (sizeof...(A) == 0)
+                    return detail::wrap_result<R>([&] { return (c->*fn)(); });
+                else
+                    return detail::wrap_result<R>([&] { return (c->*fn)(detail::arg_as<A...>(a)); });
+            };
+        }
         info_.operations.push_back(std::move(o));
         return *this;
     }

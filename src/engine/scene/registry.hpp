@@ -47,6 +47,8 @@ struct Operation {
     bool is_static = false;
     bool returns_routine = false;
     bool returns_text = false;
+    /// For several parameters packed in one text argument: their types ("int,int"); empty otherwise.
+    std::string packed;
     /// `self` is null for static operations. The argument has already been converted to `arg`.
     std::function<OpResult(Component* self, const Arg& arg)> call;
 };

@@ -32,6 +32,17 @@ public:
     void SetLevel(int n) { calls.push_back("level " + std::to_string(n)); }
     void SetVolume(float v) { calls.push_back("volume " + format_number(v)); }
     std::string Describe() const { return m_Title + ":" + std::to_string(mi_Count); }
+    void PushTargets(int slot, int species) {
+        calls.push_back("push " + std::to_string(slot) + " " + std::to_string(species));
+    }
+    void Switch(bool cam, bool scope) {
+        calls.push_back(std::string("switch ") + (cam ? "1" : "0") + (scope ? "1" : "0"));
+    }
+    void Press(Vector3 at) { calls.push_back("press " + FieldCodec<Vector3>::to_text(at)); }
+    void Report(Mood m, float delay, int level) {
+        calls.push_back("report " + FieldCodec<Mood>::to_text(m) + " " + format_number(delay) + " " +
+                        std::to_string(level));
+    }
 };
 
 class FancyPanel : public Panel {
@@ -54,6 +65,10 @@ TF_REGISTER(Panel) {
     r.op("SetLevel", &Panel::SetLevel);
     r.op("SetVolume", &Panel::SetVolume);
     r.op("Describe", &Panel::Describe);
+    r.op("PushTargets", &Panel::PushTargets);
+    r.op("Switch", &Panel::Switch);
+    r.op("Press", &Panel::Press);
+    r.op("Report", &Panel::Report);
     r.field("mi_Count", &Panel::mi_Count);
     r.field("mf_Speed", &Panel::mf_Speed);
     r.field("Is_Open", &Panel::Is_Open);
@@ -96,6 +111,47 @@ TEST_F(ReflectTest, OperationsTakeTheirArgumentFromTextOrValues) {
     }
     EXPECT_FALSE(convert_arg(Arg{std::string("seven")}, ArgKind::Int));
     EXPECT_EQ(*info.find_operation("Describe")->call(p, {}).text, "Menu:3");
+}
+
+TEST_F(ReflectTest, SeveralArgumentsArePackedInOneText) {
+    auto* p = GameObject::create("panel").add_component<Panel>();
+    const ClassInfo& info = p->class_info();
+    struct Case {
+        const char* op;
+        const char* text;
+        const char* expected; ///< null: the text does not fit
+    };
+    const Case cases[] = {
+        {"PushTargets", "1,0", "push 1 0"},
+        {"PushTargets", " 2 , 13 ", "push 2 13"},
+        {"Switch", "true,false", "switch 10"},
+        {"Press", "0,0,0", "press (0, 0, 0)"},
+        {"Press", "(1.5, -2, 3)", "press (1.5, -2, 3)"},
+        {"Report", "Alert,0.5,3", "report Alert 0.5 3"},
+        {"Report", "2,1,0", "report Angry 1 0"},
+        {"PushTargets", "1", nullptr},
+        {"PushTargets", "1,2,3", nullptr},
+        {"PushTargets", "one,two", nullptr},
+        {"Press", "0,0", nullptr},
+        {"Switch", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        const Operation* op = info.find_operation(c.op);
+        ASSERT_NE(op, nullptr) << c.op;
+        EXPECT_EQ(op->arg, ArgKind::String) << c.op;
+        EXPECT_FALSE(op->packed.empty()) << c.op;
+        p->calls.clear();
+        if (c.expected) {
+            op->call(p, Arg{std::string(c.text)});
+            ASSERT_EQ(p->calls.size(), 1u) << c.text;
+            EXPECT_EQ(p->calls[0], c.expected);
+        } else {
+            EXPECT_THROW(op->call(p, Arg{std::string(c.text)}), std::invalid_argument)
+                << c.op << " " << c.text;
+            EXPECT_TRUE(p->calls.empty());
+        }
+    }
+    EXPECT_TRUE(info.find_operation("SetLevel")->packed.empty());
 }
 
 TEST_F(ReflectTest, FieldsReadAndWriteAsText) {
