@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "aiming/aiming_camera.hpp"
 #include "app/backends.hpp"
 #include "creatures/dinos_controller.hpp"
 #include "engine/core/log.hpp"
@@ -49,8 +50,9 @@ void BM_HuntingFrame(benchmark::State& state) {
         extra.transform().set_position({-60.0f + 8.0f * static_cast<float>(i), 0, 90});
         extra.get_component<Dinos_Controller>()->m_CurrentDinoState = Dinos_Controller::Dino_State::Eat;
     }
-    GameObject* head = GameObject::find("Level_3/Rex_1/Head");
-    Camera::main()->transform().look_at(head->transform().position());
+    GameObject* head = GameObject::find("Level_3/Rex_1/Skeleton/Body/Neck/Head");
+    // Through the aiming camera, which keeps its own rotation state.
+    Camera::main()->get_component<AimingCamera>()->aim_at(head->transform().position());
     for (int i = 0; i < 60; ++i)
         engine->step(kDt);
     // The level's clock never runs out while it is measured.

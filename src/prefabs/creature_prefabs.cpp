@@ -174,7 +174,7 @@ std::pair<tf::GameObject*, tf::GameObject*> build_skeleton(tf::GameObject& root,
                      {len * 0.1f, len * 0.1f, len * 0.25f}, s.color);
     // Every species has a head to animate; only those with a head collider can be shot in it.
     tf::GameObject* head = &box("Head", &neck.transform(), {0, len * 0.05f, len * 0.18f},
-                    {len * 0.15f, len * 0.15f, len * 0.2f}, s.color);
+                                {len * 0.15f, len * 0.15f, len * 0.2f}, s.color);
     return {&body, head};
 }
 

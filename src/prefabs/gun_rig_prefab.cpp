@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "aiming/camera_controller.hpp"
+#include "aiming/camera_controlles_assaults.hpp"
+#include "aiming/zoom_script.hpp"
 #include "engine/anim/legacy_animation.hpp"
 #include "engine/audio/audio_engine.hpp"
 #include "engine/physics/physics.hpp"
@@ -18,6 +21,9 @@
 
 namespace prefabs {
 namespace {
+
+// The zoomed view of the toggle, in degrees; above the strip's largest amount (16).
+constexpr int kTargetZoom = 18;
 
 tf::Clip clip_of(const char* name, float seconds) {
     tf::Clip c;
@@ -89,8 +95,22 @@ GunRig build_gun_rig(int number, const scenes::GunData& gun, tf::GameObject& sco
     w->rayfirer = rig.camera;
     w->player = &player;
     w->Scope = &scope;
-    // Where the aiming camera (CameraController on sniper rigs, CameraControllesAssaults on assault
-    // rigs) goes onto rig.camera once it exists, after the weapon in update order.
+    // The aiming camera comes after the weapon, so the weapon updates first every frame.
+    if (gun.assault) {
+        rig.aiming = rig.camera->add_component<CameraControllesAssaults>();
+    } else {
+        rig.aiming = rig.camera->add_component<CameraController>();
+        // The zoom strip wakes with its rig. Its knob's world height is a viewport height, 0.2 (no
+        // zoom) .. 0.8 (16), so the knob stays outside the rig, which moves.
+        auto& strip = tf::GameObject::create("ZoomStrip", &rig.root->transform());
+        auto* zoom = strip.add_component<ZoomScript>();
+        zoom->Height_Min = 0.2f;
+        zoom->Height_Max = 0.8f;
+        auto& knob = tf::GameObject::create("ZoomKnob_" + std::to_string(number));
+        knob.transform().set_position({0, 0.2f, 10});
+        zoom->SliderObj = &knob;
+    }
+    rig.aiming->_targetZoomVal = kTargetZoom;
 
     rig.gun_cam = &tf::GameObject::create("WeaponCamera", &go.transform());
     auto* gun_cam = rig.gun_cam->add_component<tf::Camera>();

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <string>
 
+#include "aiming/aiming_camera.hpp"
 #include "creatures/dinos_controller.hpp"
+#include "creatures/fight_dino_controller.hpp"
+#include "creatures/obj3_controller.hpp"
+#include "creatures/safari_level_manager.hpp"
+#include "creatures/safari_movement.hpp"
 #include "engine/kit/spline_controller.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/platform/pref_store.hpp"
+#include "engine/render/environment.hpp"
 #include "engine/render/light.hpp"
-#include "engine/render/mesh.hpp"
-#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/terrain_renderer.hpp"
+#include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -22,6 +28,7 @@
 #include "prefabs/gun_rig_prefab.hpp"
 #include "prefabs/hud_prefab.hpp"
 #include "prefabs/result_panels_prefab.hpp"
+#include "prefabs/ride_prefabs.hpp"
 #include "prefabs/ui_builders.hpp"
 #include "scenes/level_data.hpp"
 #include "state/my_game_prefs.hpp"
@@ -29,6 +36,8 @@
 
 namespace scenes {
 namespace {
+
+constexpr int kPtera = 6;
 
 tf::Vector3 on_ground(const TerrainDef& t, tf::Vector2 p, float above = 0) {
     return {p.x, t.height_at(p.x, p.y) + above, p.y};
@@ -54,10 +63,31 @@ void build_world(const ThemeDef& theme) {
     ground.transform().set_position({-t.size / 2, 0, -t.size / 2});
     ground.add_component<tf::TerrainCollider>()->set_heights(t.samples, t.samples, t.heights, t.cell(),
                                                              t.cell());
-    auto* mesh = ground.add_component<tf::MeshRenderer>();
-    mesh->mesh = tf::make_height_field(t.heights, t.samples, t.samples, t.cell(), t.cell());
-    mesh->material.color =
-        theme.theme == 1 ? tf::Color(0.36f, 0.50f, 0.26f, 1) : tf::Color(0.76f, 0.62f, 0.42f, 1);
+    // The renderer draws the very height field the collider reads.
+    auto* look = ground.add_component<tf::TerrainRenderer>();
+    look->theme = theme.theme == 1 ? tf::TerrainTheme::Forest : tf::TerrainTheme::Desert;
+    look->set_heights(t.samples, t.samples, t.heights, t.cell(), t.cell());
+
+    auto& world = tf::GameObject::create("Environment");
+    auto* env = world.add_component<tf::Environment>();
+    if (theme.theme == 1) {
+        // A damp forest valley: blue sky, green-grey haze, a pond in the hollow.
+        env->sky_zenith = tf::Color(0.22f, 0.42f, 0.78f, 1);
+        env->sky_horizon = tf::Color(0.72f, 0.82f, 0.86f, 1);
+        env->fog_color = tf::Color(0.66f, 0.76f, 0.74f, 1);
+        env->fog_start = 80;
+        env->fog_end = 420;
+        env->water = true;
+        env->water_level = t.lowest() + 0.6f;
+    } else {
+        // A dry basin: pale hot sky, dusty haze, thin cloud, no water.
+        env->sky_zenith = tf::Color(0.35f, 0.55f, 0.85f, 1);
+        env->sky_horizon = tf::Color(0.92f, 0.84f, 0.70f, 1);
+        env->fog_color = tf::Color(0.88f, 0.78f, 0.62f, 1);
+        env->fog_start = 100;
+        env->fog_end = 520;
+        env->cloud_cover = 0.15f;
+    }
 }
 
 // One level object: its tracker, its creatures with their route points and refuges, the safari
@@ -74,6 +104,14 @@ tf::GameObject& build_level(const TerrainDef& t, const LevelDef& l, int number) 
         const std::string name =
             std::string(kSpeciesKeys[static_cast<size_t>(c.species)]) + "_" + std::to_string(n);
         tf::GameObject& root = prefabs::place_creature(go.transform(), name, c.species);
+        // Every creature of the level hears the alerts and knows the player; kills of creatures
+        // that are not targets lower nothing that counts.
+        info->Targets.emplace_back(&root);
+        if (c.species == kPtera) {
+            prefabs::place_flight(root, points.transform(), on_ground(t, c.position, c.flight_height),
+                                  c.flight_radius, c.flight_time);
+            continue;
+        }
         root.transform().set_position(on_ground(t, c.position));
         root.transform().set_rotation(tf::Quaternion::euler(0, c.yaw, 0));
         auto* dino = root.get_component<Dinos_Controller>();
@@ -86,11 +124,25 @@ tf::GameObject& build_level(const TerrainDef& t, const LevelDef& l, int number) 
         dino->Attack_Dist = 6;
         dino->_target = &marker(name + "_Route", &points.transform(), on_ground(t, c.route_point));
         dino->RunAway_Target = &marker(name + "_Refuge", &points.transform(), on_ground(t, c.refuge));
-        // Every creature of the level hears the alerts and knows the player; kills of creatures
-        // that are not targets lower nothing that counts.
-        info->Targets.emplace_back(&root);
     }
-    if (l.intro || l.riding) {
+    n = 0;
+    for (const BackgroundPlacement& b : l.background) {
+        const std::string name =
+            std::string(kSpeciesKeys[static_cast<size_t>(b.species)]) + "_Scenery_" + std::to_string(++n);
+        tf::GameObject& root = prefabs::place_background(go.transform(), name, b.species, b.fighting);
+        root.transform().set_position(on_ground(t, b.position));
+        tf::GameObject& target = marker(name + "_Target", &points.transform(), on_ground(t, b.target));
+        if (auto* fight = root.get_component<FightDino_Controller>()) fight->Target = &target;
+        if (auto* eat = root.get_component<Obj3_Controller>()) eat->Target = &target;
+    }
+    n = 0;
+    for (const GroundEnemyPlacement& e : l.enemies) {
+        tf::GameObject& rig =
+            prefabs::place_ground_enemy(go.transform(), "EnemyController_" + std::to_string(++n));
+        rig.transform().set_position(on_ground(t, e.position));
+        rig.transform().set_rotation(tf::Quaternion::euler(0, e.yaw, 0));
+    }
+    if (l.intro) {
         info->Pos_Vehicle = &marker("Pos_Vehicle", &go.transform(), on_ground(t, l.vehicle_start));
         auto& route = marker("Vehicle_Root", &go.transform(), {});
         int k = 0;
@@ -99,19 +151,24 @@ tf::GameObject& build_level(const TerrainDef& t, const LevelDef& l, int number) 
         info->Vehicle_Root = &route;
         info->Is_Safari = true;
     }
+    if (l.riding) {
+        // The player's rig rides the jeep from the player's place to the route's end.
+        tf::GameObject& jeep = tf::Engine::current().instantiate(prefabs::jeep_prefab(), &go.transform());
+        jeep.transform().set_position(on_ground(t, l.player.position));
+        jeep.transform().set_rotation(tf::Quaternion::euler(0, l.player.yaw, 0));
+        const tf::Vector2 end = l.vehicle_route.empty() ? l.player.position : l.vehicle_route.back();
+        jeep.get_component<Safari_Movement>()->Safari_Target =
+            &marker("Safari_Target", &go.transform(), on_ground(t, end));
+        go.add_component<SafariLevel_Manager>()->Jeep_safari = &jeep;
+    }
     go.set_active(false);
     return go;
 }
 
 tf::GameObject& build_safari_vehicle() {
-    auto& jeep = tf::GameObject::create("Safari_Vehicle");
-    auto* body = jeep.add_component<tf::MeshRenderer>();
-    body->mesh = tf::make_box({2, 1.4f, 4});
-    body->material.color = tf::Color(0.35f, 0.40f, 0.25f, 1);
-    auto* route = jeep.add_component<tf::SplineController>();
-    route->ride_time = 10; // the intro hands over the gun 10.5 s after the hunt button
-    jeep.set_active(false);
-    return jeep;
+    tf::GameObject& car = tf::Engine::current().instantiate(prefabs::safari_vehicle_prefab());
+    car.set_active(false);
+    return car;
 }
 
 } // namespace
@@ -139,7 +196,8 @@ void build_gameplay(const ThemeDef& theme) {
         auto& panel = tf::GameObject::create("Objective_" + std::to_string(number), &objectives.transform());
         auto* objective = panel.add_component<LevelObjective_Manager>();
         objective->Objective_Text = l.objective;
-        objective->Is_SafariLevel = l.intro || l.riding;
+        // An intro level starts with the vehicle ride; a riding level hunts from the jeep.
+        objective->Is_SafariLevel = l.intro;
         objective->Is_SafariMovement = l.riding;
         objective->m_LevelReward = &prefabs::ui::text(panel.transform(), "Text_Reward",
                                                       std::to_string(l.reward), {0, -60}, {400, 60}, 36);
@@ -168,11 +226,20 @@ void build_gameplay(const ThemeDef& theme) {
     gm->Safari_Vehicle = &build_safari_vehicle();
 
     const int chosen = std::clamp(tf::prefs().get_int(MyGamePrefs::Selected_Gun), 1, kGunCount);
+    // The view limits of the level played (GameManager corrects a stored level the same way).
+    const int played = std::clamp(
+        tf::prefs().get_int(theme.theme == 1 ? MyGamePrefs::Selected_Level : MyGamePrefs::Selected_Level2), 1,
+        kLevelsPerTheme);
+    const PlayerPlacement& view = theme.levels[static_cast<size_t>(played - 1)].player;
     for (int g = 1; g <= kGunCount; ++g) {
         prefabs::GunRig rig = prefabs::build_gun_rig(g, gun_data[static_cast<size_t>(g - 1)], *hud.Scope);
         gm->Gun_Parent.emplace_back(rig.root);
         gm->GunObj.emplace_back(rig.weapon);
         gm->WeaponCams.emplace_back(rig.gun_cam);
+        rig.aiming->_minXAngle = view.yaw_limits.x;
+        rig.aiming->_maxXAngle = view.yaw_limits.y;
+        rig.aiming->_minYAngle = view.pitch_limits.x;
+        rig.aiming->_maxYAngle = view.pitch_limits.y;
         if (g == chosen && gm->Canvas_Tuto)
             gm->Canvas_Tuto->get_component<Help_Handler>()->_camera = rig.camera;
     }

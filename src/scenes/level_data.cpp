@@ -168,9 +168,8 @@ CreaturePlacement parse_creature(const Reader& r, const json& v, size_t index, f
     Reader cr(r.file(), r.where() + ": creature " + std::to_string(index + 1), &v);
     if (const json* s = cr.get("species")) {
         const int i = s->is_string() ? species_index(s->get<std::string>()) : -1;
-        // The flying reptile flies its own path: it is not placed on the ground.
-        if (i < 0 || i == 6)
-            cr.bad("species", "not a ground species");
+        if (i < 0)
+            cr.bad("species", "not a species");
         else
             c.species = i;
     }
@@ -195,7 +194,39 @@ CreaturePlacement parse_creature(const Reader& r, const json& v, size_t index, f
     cr.point("refuge", c.refuge, limit, false);
     cr.flag("flee", c.flee);
     cr.flag("charge", c.charge);
+    if (c.species == 6) {
+        cr.number("flight_radius", c.flight_radius, 5, 200, false);
+        cr.number("flight_height", c.flight_height, 5, 200, false);
+        cr.number("flight_time", c.flight_time, 2, 300, false);
+    }
     return c;
+}
+
+BackgroundPlacement parse_background(const Reader& r, const json& v, size_t index, float limit) {
+    BackgroundPlacement b;
+    Reader br(r.file(), r.where() + ": background " + std::to_string(index + 1), &v);
+    if (const json* s = br.get("species")) {
+        const int i = s->is_string() ? species_index(s->get<std::string>()) : -1;
+        // Background creatures use the dinosaur skeleton, which the Ankylosaurus and the flying
+        // reptile do not have.
+        if (i < 0 || i == 0 || i == 6)
+            br.bad("species", "not a background species");
+        else
+            b.species = i;
+    }
+    br.point("position", b.position, limit);
+    b.target = b.position;
+    br.point("target", b.target, limit, false);
+    br.flag("fighting", b.fighting);
+    return b;
+}
+
+GroundEnemyPlacement parse_enemy(const Reader& r, const json& v, size_t index, float limit) {
+    GroundEnemyPlacement e;
+    Reader er(r.file(), r.where() + ": enemy " + std::to_string(index + 1), &v);
+    er.point("position", e.position, limit);
+    er.number("yaw", e.yaw, -360, 360, false);
+    return e;
 }
 
 LevelDef parse_level(std::string_view file, const json& v, int theme, int number, float limit) {
@@ -236,8 +267,8 @@ LevelDef parse_level(std::string_view file, const json& v, int theme, int number
             bool ok = true;
             for (auto it = ts->begin(); it != ts->end(); ++it) {
                 const int s = species_index(it.key());
-                if (s < 0 || s == 6) {
-                    r.bad("targets." + it.key(), "not a ground species");
+                if (s < 0) {
+                    r.bad("targets." + it.key(), "not a species");
                     ok = false;
                 } else if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 50) {
                     r.bad("targets." + it.key(), "not a whole number within 0..50");
@@ -265,6 +296,20 @@ LevelDef parse_level(std::string_view file, const json& v, int theme, int number
     if (l.total_targets() == 0) {
         r.bad("targets", "the level has no target; the default level is used");
         return default_level();
+    }
+    for (const char* list : {"background", "enemies"}) {
+        const json* bs = r.get(list, false);
+        if (!bs) continue;
+        if (!bs->is_array()) {
+            r.bad(list, "not a list; left out");
+            continue;
+        }
+        for (size_t i = 0; i < bs->size(); ++i) {
+            if (list[0] == 'b')
+                l.background.push_back(parse_background(r, (*bs)[i], i, limit));
+            else
+                l.enemies.push_back(parse_enemy(r, (*bs)[i], i, limit));
+        }
     }
     if (const json* p = r.get("player")) {
         Reader pr(file, r.where() + ": player", p);
@@ -367,6 +412,10 @@ int LevelDef::total_targets() const {
     for (int c : targets)
         n += c;
     return n;
+}
+
+float TerrainDef::lowest() const {
+    return heights.empty() ? 0 : *std::min_element(heights.begin(), heights.end());
 }
 
 float TerrainDef::height_at(float x, float z) const {

@@ -16,6 +16,8 @@
 //     level's attack_at_route_end flag must say so (a wrong flag is reported and set right)
 //   - every target count needs that many placed target creatures of the species; a count above
 //     them is lowered, so a level can always be completed
+//   - the flying reptile ("Ptera") flies a ring and has no ground route; background creatures and
+//     ground enemies are optional lists
 //   - pitch limits must differ; a zoom multiplier x 10 must stay below 45; a gun needs at least one
 //     round in its magazine and a fire interval above 0, or it could never fire
 
@@ -52,6 +54,26 @@ struct CreaturePlacement {
     tf::Vector2 refuge{};
     bool flee = false;   ///< runs to its refuge when alerted
     bool charge = false; ///< charges the player when alerted
+    /// The flying reptile: a closed ring of flight_radius around `position`, flight_height above
+    /// the ground there, flown in flight_time seconds.
+    float flight_radius = 30;
+    float flight_height = 25;
+    float flight_time = 20;
+};
+
+/// A creature of the scenery: walks to `target` and fights or eats there; never shot at.
+struct BackgroundPlacement {
+    int species = 11;
+    tf::Vector2 position{};
+    tf::Vector2 target{};
+    bool fighting = false; ///< fights at its target (else eats)
+};
+
+/// An armed ground figure: its controller at `position` facing `yaw`; the prefab's patrol and
+/// cover points keep their places around it.
+struct GroundEnemyPlacement {
+    tf::Vector2 position{};
+    float yaw = 0;
 };
 
 struct PlayerPlacement {
@@ -68,6 +90,8 @@ struct LevelDef {
     int reward = 500;      ///< coins
     std::array<int, kSpeciesCount> targets{};
     std::vector<CreaturePlacement> creatures;
+    std::vector<BackgroundPlacement> background;
+    std::vector<GroundEnemyPlacement> enemies;
     bool intro = false;  ///< starts with the safari ride; the gun comes 10.5 s later
     bool riding = false; ///< the player hunts from the moving jeep
     bool attack_at_route_end = false;
@@ -87,6 +111,8 @@ struct TerrainDef {
     /// The ground height at x, z (bilinear; clamped to the field's edge).
     float height_at(float x, float z) const;
     float cell() const { return size / static_cast<float>(samples - 1); }
+    /// The lowest sample.
+    float lowest() const;
 };
 
 struct ThemeDef {

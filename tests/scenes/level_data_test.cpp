@@ -60,6 +60,30 @@ TEST(LevelDataTest, TheShippedFilesLoadWithoutAReport) {
     EXPECT_TRUE(reports.lines.empty()) << reports.lines.front();
 }
 
+// The campaign hunts every species somewhere, and has scenery creatures, ground enemies, intro and
+// riding levels in both themes.
+TEST(LevelDataTest, TheCampaignUsesEverySpeciesAndEveryKindOfLevel) {
+    std::array<int, kSpeciesCount> hunted{};
+    for (int theme : {1, 2}) {
+        const ThemeDef t = load_theme(theme);
+        int intro = 0, riding = 0, scenery = 0, enemies = 0;
+        for (const LevelDef& l : t.levels) {
+            for (int s = 0; s < kSpeciesCount; ++s)
+                hunted[static_cast<size_t>(s)] += l.targets[static_cast<size_t>(s)];
+            intro += l.intro;
+            riding += l.riding;
+            scenery += static_cast<int>(l.background.size());
+            enemies += static_cast<int>(l.enemies.size());
+        }
+        EXPECT_GE(intro, 1) << theme;
+        EXPECT_GE(riding, 1) << theme;
+        EXPECT_GE(scenery, 1) << theme;
+        EXPECT_GE(enemies, 1) << theme;
+    }
+    for (int s = 0; s < kSpeciesCount; ++s)
+        EXPECT_GE(hunted[static_cast<size_t>(s)], 1) << kSpeciesKeys[static_cast<size_t>(s)];
+}
+
 TEST(LevelDataTest, TheFixedAttackLevels) {
     std::vector<int> forest, desert;
     for (int n = 1; n <= 15; ++n) {
@@ -115,6 +139,17 @@ TEST(LevelDataTest, ABadLevelValueIsNamedAndReplaced) {
          [](const LevelDef& l) { return l.intro && !l.riding; }},
         {"tutorial while riding", 1, [](json& l) { l["riding"] = true; }, "intro",
          [](const LevelDef& l) { return l.intro && !l.riding; }},
+        {"flying reptile too low", 11, [](json& l) { l["creatures"][2]["flight_height"] = 1; },
+         "creature 3: flight_height", [](const LevelDef& l) { return l.creatures[2].flight_height == 25; }},
+        {"Ankylosaurus in the scenery", 4, [](json& l) { l["background"][0]["species"] = "Anky"; },
+         "background 1: species", [](const LevelDef& l) { return l.background[0].species == 11; }},
+        {"scenery not a list", 4, [](json& l) { l["background"] = 3; }, "background",
+         [](const LevelDef& l) { return l.background.empty(); }},
+        {"ground enemy off the terrain", 8,
+         [](json& l) {
+             l["enemies"][0]["position"] = {0, 9000};
+         },
+         "enemy 1: position", [](const LevelDef& l) { return l.enemies[0].position.y == 0; }},
         {"no creatures", 3, [](json& l) { l["creatures"] = json::array(); }, "creatures",
          [](const LevelDef& l) { return l.total_targets() >= 1; }},
         {"level not an object", 3, [](json& l) { l = 7; }, "level",
