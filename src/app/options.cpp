@@ -38,7 +38,7 @@ std::string shown(std::string_view text) {
     return out + "'";
 }
 
-std::string join(std::span<const std::string_view> items) {
+std::string listed(std::span<const std::string_view> items) {
     std::string out;
     for (std::string_view item : items) {
         if (!out.empty()) out += ", ";
@@ -128,13 +128,13 @@ std::optional<int> parse_options(int argc, char** argv, AppOptions& out, std::os
         ->option_text("N");
     cli.add_option("--now", out.now, "Start the clock at this local date and time (YYYY-MM-DD[ HH:MM:SS])")
         ->option_text("DATETIME");
-    cli.add_option("--language", language, "Device language: " + join(languages))->option_text("NAME");
+    cli.add_option("--language", language, "Device language: " + listed(languages))->option_text("NAME");
     cli.add_flag("--offline", out.offline, "Run without network");
     cli.add_option("--platform", out.platform,
                    "Platform the game behaves as: desktop (default) or android (touch input paths)")
         ->option_text("NAME");
     cli.add_option("--log-level", out.log_level,
-                   "Log level on stderr: " + join(log_levels) + " (default warn)")
+                   "Log level on stderr: " + listed(log_levels) + " (default warn)")
         ->option_text("LEVEL");
     cli.add_option("--config-url", out.config_url,
                    "Address of the game configuration document (default: the local copy only)")
@@ -162,7 +162,7 @@ std::optional<int> parse_options(int argc, char** argv, AppOptions& out, std::os
             throw BadValue{"--services: " + shown(out.services) +
                            " is not one of desktop, desktop-fail, desktop-off, scripted"};
         if (std::find(log_levels.begin(), log_levels.end(), out.log_level) == log_levels.end())
-            throw BadValue{"--log-level: " + shown(out.log_level) + " is not one of " + join(log_levels)};
+            throw BadValue{"--log-level: " + shown(out.log_level) + " is not one of " + listed(log_levels)};
         if (!language.empty()) {
             auto known = std::find_if(languages.begin(), languages.end(),
                                       [&](std::string_view name) { return same_letters(name, language); });

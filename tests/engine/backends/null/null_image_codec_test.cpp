@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/texture.hpp"
@@ -30,7 +32,10 @@ TEST_F(NullImageCodecTest, DecodingReportsAndGivesNothing) {
 }
 
 TEST_F(NullImageCodecTest, WritingFailsWithoutAFile) {
-    const auto path = std::filesystem::temp_directory_path() / "tf-null-codec-never.png";
+    // Unique per process: other test programs run at the same time.
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tf-null-codec-never-" + std::to_string(::getpid()) + ".png");
+    std::filesystem::remove(path);
     Texture t(2, 2, Color::white());
     EXPECT_FALSE(t.encode_png(path));
     EXPECT_FALSE(std::filesystem::exists(path));
