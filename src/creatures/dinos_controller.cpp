@@ -27,9 +27,16 @@ Sound_Manager* sounds() {
     return Sound_Manager::_instance.get();
 }
 
-// Moves `self` at most `step` toward `point`, never past it.
-void step_toward(tf::Transform& self, tf::Vector3 point, float step) {
-    self.set_position(tf::Vector3::move_towards(self.position(), point, step));
+// Turns `self` to face `face` (a full look-at with world up; a point on the creature keeps its
+// rotation) and moves it at most `step` toward `toward`, never past it: one transform change, so
+// the skeleton below is marked once per step.
+void face_and_step(tf::Transform& self, tf::Vector3 face, tf::Vector3 toward, float step) {
+    const tf::Vector3 pos = self.position();
+    const tf::Vector3 dir = face - pos;
+    const tf::Quaternion rot = dir.sqr_magnitude() < 1e-12f
+                                   ? self.rotation()
+                                   : tf::Quaternion::look_rotation(dir, tf::Vector3::up());
+    self.set_position_and_rotation(tf::Vector3::move_towards(pos, toward, step), rot);
 }
 
 } // namespace
@@ -65,11 +72,11 @@ void Dinos_Controller::update() {
 void Dinos_Controller::MoveTo_Point() {
     tf::Transform& self = transform();
     const tf::Vector3 target = _target->transform().position();
-    self.look_at(target);
     Distance = tf::Vector3::distance(self.position(), target);
     if (Sound_Manager* s = sounds())
         if (!s->Sound_DinoWalkGrass->isPlaying()) s->Sound_DinoWalkGrass->Play();
     if (Distance <= EndDistance) {
+        self.look_at(target);
         cancel_invoke("MoveTo_Point");
         const int r = draw_coin();
         if (attacks_at_route_end()) {
@@ -84,7 +91,7 @@ void Dinos_Controller::MoveTo_Point() {
         return;
     }
     if (m_CurrentDinoState != Dino_State::Run) m_CurrentDinoState = Dino_State::Walk;
-    step_toward(self, target, mf_WalkSpeed * tf::game_time().delta_time());
+    face_and_step(self, target, target, mf_WalkSpeed * tf::game_time().delta_time());
 }
 
 void Dinos_Controller::stop_reactions() {
@@ -115,8 +122,7 @@ void Dinos_Controller::CheckforNextBehaviour() {
     if (Is_RunAway) {
         m_CurrentDinoState = Dino_State::Run;
         const tf::Vector3 refuge = RunAway_Target->transform().position();
-        self.look_at(refuge);
-        step_toward(self, refuge, mf_RunSpeed * mf_WalkSpeed * dt);
+        face_and_step(self, refuge, refuge, mf_RunSpeed * mf_WalkSpeed * dt);
         if (Sound_Manager* s = sounds())
             if (s->Sound_DinoAttack->isPlaying()) s->Sound_DinoAttack->Stop();
         if (self.position() == refuge) {
@@ -128,8 +134,7 @@ void Dinos_Controller::CheckforNextBehaviour() {
     if (Is_Attack) {
         m_CurrentDinoState = Dino_State::Run;
         const tf::Vector3 player = Player->transform().position();
-        self.look_at(player);
-        step_toward(self, {player.x, player.y - 2, player.z}, mf_RunSpeed * mf_WalkSpeed * dt);
+        face_and_step(self, player, {player.x, player.y - 2, player.z}, mf_RunSpeed * mf_WalkSpeed * dt);
         DistBw_Player = tf::Vector3::distance(self.position(), player);
         if (DistBw_Player <= Attack_Dist) reached_player();
         return;
