@@ -9,6 +9,7 @@
 #include "engine/platform/date_time.hpp"
 #include "engine/platform/pref_store.hpp"
 #include "engine/ui/dropdown.hpp"
+#include "engine/ui/input_field.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/toggle.hpp"
 
@@ -407,7 +408,10 @@ TEST_F(ScriptRunnerTest, UiValuesAreSetThroughTheirSettersSoListenersHear) {
     Toggle* toggle = GameObject::create("Music", &canvas.transform()).add_component<Toggle>();
     Dropdown* drop = GameObject::create("Language", &canvas.transform()).add_component<Dropdown>();
     drop->add_options({"English", "Deutsch"});
+    InputField* code_box = GameObject::create("Promo", &canvas.transform()).add_component<InputField>();
+    code_box->character_limit = 8;
     std::vector<std::string> heard;
+    code_box->on_value_changed.add_listener([&](std::string t) { heard.push_back("text " + t); });
     slider->on_value_changed.add_listener([&](float v) { heard.push_back("slider " + format_number(v)); });
     toggle->on_value_changed.add_listener([&](bool on) { heard.push_back(on ? "on" : "off"); });
     drop->on_value_changed.add_listener([&](int i) { heard.push_back("drop " + std::to_string(i)); });
@@ -417,9 +421,12 @@ expect field Canvas/Volume:Slider.value 1
 set field Canvas/Music:Toggle.is_on false
 set field Canvas/Language:Dropdown.value 1
 expect field Canvas/Language:Dropdown.options [English, Deutsch]
+set field Canvas/Promo:InputField.text SUMMER2024X
+expect field Canvas/Promo:InputField.text SUMMER20
 )");
     ASSERT_EQ(code, 0) << out.str();
-    EXPECT_EQ(heard, (std::vector<std::string>{"slider 1", "off", "drop 1"})); // clamped to the range
+    // Clamped to the range and the length, each heard once.
+    EXPECT_EQ(heard, (std::vector<std::string>{"slider 1", "off", "drop 1", "text SUMMER20"}));
 }
 
 TEST_F(ScriptRunnerTest, LoadSceneGoesStraightThere) {

@@ -71,7 +71,7 @@ bool InputField::handles(PointerEventKind kind) const {
 }
 
 TF_REGISTER(InputField) {
-    r.field("text", &InputField::text);
+    r.property("text", &InputField::current_text, &InputField::set_text);
     r.field("character_limit", &InputField::character_limit);
     r.op("focus", &InputField::focus);
     r.op("blur", &InputField::blur);

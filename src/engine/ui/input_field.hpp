@@ -31,6 +31,8 @@ public:
     void blur();
     bool is_focused() const { return focused() == this; }
 
+    /// The text (for name binding: scripts write it through set_text, so the change event runs).
+    const std::string& current_text() const { return text; }
     void set_text(std::string value);
     void type(const std::string& typed);
     void type_backspace();
