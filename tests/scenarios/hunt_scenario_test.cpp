@@ -9,7 +9,7 @@ namespace {
 
 GameRun play(const char* name, const char* script) {
     ScratchDir data(name);
-    return run_game("--headless --seed 1 --data-dir " + data.path().string(),
+    return run_game("--headless --seed 1 --services desktop-off --data-dir " + data.path().string(),
                     read_file(std::filesystem::path(TF_SOURCE_DIR) / "tests/scenarios" / script));
 }
 
