@@ -6,6 +6,7 @@
 #include "services/btn_act_ads_related.hpp"
 #include "services/menu_ad_handler.hpp"
 #include "services/native_pop_up.hpp"
+#include "services/scripted_services.hpp"
 #include "services/social_button_events.hpp"
 #include "services/webview_handler.hpp"
 #include "services_fixture.hpp"
@@ -205,4 +206,27 @@ TEST_F(ServicesTest, MenuAdTapOpensItsPageAndLeadsOnAfterTheDelay) {
     EXPECT_NE(engine->scenes().active_scene().name(), "Next");
     run_for(2);
     EXPECT_EQ(engine->scenes().active_scene().name(), "Next");
+}
+
+TEST_F(ServicesTest, ScriptOperationsDriveTheScriptedServicesAndSayWhenNothingIsThere) {
+    AdsManager& ads = add_ads();
+    EXPECT_THROW(ScriptedServices::Complete(), std::runtime_error) << "no ad on screen";
+    EXPECT_THROW(ScriptedServices::AnswerAlert("yes"), std::runtime_error) << "no alert open";
+    EXPECT_THROW(ScriptedServices::Fill("third video"), std::runtime_error);
+
+    ads.ShowRewardedVideo(RewardType::Coins);
+    ScriptedServices::Fill("first video");
+    step(2);
+    ScriptedServices::Complete();
+    step(2);
+    EXPECT_EQ(coins(), 500);
+
+    ads.promoSuccessCode = "SUMMER";
+    ads.promocoins = 1000;
+    ads.ShowPromoPopup();
+    ScriptedServices::EnterText("summer");
+    step();
+    EXPECT_EQ(coins(), 1500);
+    ScriptedServices::ExpectToast("Promo code applied successfully");
+    EXPECT_THROW(ScriptedServices::ExpectToast("never shown"), std::runtime_error);
 }
