@@ -3,7 +3,6 @@
 #include "engine/backends/bullet/bullet_physics_world.hpp"
 #include "engine/backends/curl/curl_transfer.hpp"
 #include "engine/backends/null/null_audio_device.hpp"
-#include "engine/backends/null/null_image_codec.hpp"
 #include "engine/backends/null/null_transfer.hpp"
 #include "engine/backends/openal/openal_audio_device.hpp"
 #include "engine/backends/openal/sound_file.hpp"
@@ -37,7 +36,8 @@ EngineBackends headless_backends(bool offline) {
     EngineBackends b;
     b.physics_world = make_bullet_physics_world();
     b.audio_device = open_audio_device(true);
-    b.image_codec = std::make_unique<NullImageCodec>();
+    // Decoding needs no display, so headless runs read downloaded pictures (the menu ad) too.
+    b.image_codec = std::make_unique<SdlImageCodec>();
     b.transfer = network(offline);
     b.prefs = std::make_unique<MemoryPrefStore>();
     return b;
@@ -47,7 +47,6 @@ EngineBackends windowed_backends(bool offline) {
     EngineBackends b = headless_backends(offline);
     b.audio_device = open_audio_device(false);
     b.clip_loader = std::make_shared<SoundFileLoader>();
-    b.image_codec = std::make_unique<SdlImageCodec>();
     return b;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // Backends of a run: the one place that chooses every implementation the engine is given.
 //
-//   headless_backends(offline)   Bullet physics, the silent audio device, no picture codec, the
-//                                curl network (the null one when offline), the in-memory save store,
-//                                no sound-file loader (clip lengths come from the sound index)
-//   windowed_backends(offline)   the same with the OpenAL device (silent when none opens), the
-//                                SDL2_image picture codec and the libsndfile sound-file loader
+//   headless_backends(offline)   Bullet physics, the silent audio device, the SDL2_image picture
+//                                codec (it needs no display), the curl network (the null one when
+//                                offline), the in-memory save store, no sound-file loader (clip
+//                                lengths come from the sound index)
+//   windowed_backends(offline)   the same with the OpenAL device (silent when none opens) and the
+//                                libsndfile sound-file loader
 //   open_audio_device            the device choice and its silent fallback
 //
 // The save store in the data folder, the renderer and the window's input source come later, once

@@ -11,6 +11,7 @@
 #include "prefabs/ads_prefab.hpp"
 #include "prefabs/gun_selection_prefab.hpp"
 #include "prefabs/menu_pages_prefab.hpp"
+#include "prefabs/services_prefab.hpp"
 #include "prefabs/sound_registry_prefab.hpp"
 #include "scenes/gameplay_scene.hpp"
 #include "scenes/loading_scene.hpp"
@@ -21,9 +22,11 @@ namespace scenes {
 namespace {
 
 // The start-up scene makes the persistent sound registry and settings and the persistent ads
-// object, which reads the configuration and moves on to the menu after half a second.
+// object, which reads the configuration and moves on to the menu after half a second, with the
+// native bridge, the ad adapters, the more-games button and the menu-ad panel.
 void build_startup(tf::Scene&) {
     prefabs::build_persistent_sound_objects();
+    prefabs::build_service_objects();
     prefabs::build_ads_object();
     auto& go = tf::GameObject::create("Startup");
     // The input mode (mouse axes or touch swipes) is known from the first scene on.

@@ -8,7 +8,7 @@
 //   AdNetwork         initialise, load and show each format, readiness tests, the listener
 //   StaticEvent       a run-wide event whose listener list is swapped with compare-and-swap
 //   CoinsAdded, VideoAdLoadStatus   the ads manager's coin event and the first network's
-//                     requested-video load result (video_ad_load_status(): the one instance)
+//                     requested-video load result (KestrelHandler::VideoAdLoadStatusEvent)
 //
 // Threads: every call is made on the main loop, and a network delivers every event on the main
 // loop too (a network whose SDK answers on another thread queues the answer and hands it over in
@@ -127,10 +127,5 @@ using CoinsAdded = StaticEvent<int>;
 /// Raised by the first network's adapter with the result of a rewarded-video load the ads manager
 /// asked for: false makes the ads manager ask the second network.
 using VideoAdLoadStatus = StaticEvent<bool>;
-/// The one VideoAdLoadStatus of the run (the first adapter's VideoAdLoadStatusEvent).
-inline VideoAdLoadStatus& video_ad_load_status() {
-    static VideoAdLoadStatus event;
-    return event;
-}
 
 } // namespace services

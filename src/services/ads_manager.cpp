@@ -9,8 +9,9 @@
 #include "engine/platform/pref_store.hpp"
 #include "engine/scene/engine.hpp"
 #include "services/ads_manager_calls.hpp"
+#include "services/kestrel_handler.hpp"
+#include "services/more_games_popup_handler.hpp"
 #include "state/game_constants.hpp"
-#include "state/named_calls.hpp"
 
 TF_ENUM_NAMES(ReachedPage, "None", "Menu", "InGame", "LevelComplete", "LevelFail", "Others");
 TF_ENUM_NAMES(RewardType, "None", "Coins", "Unlock", "WatchToResume", "UI");
@@ -64,7 +65,7 @@ bool redeemed(const std::string& record, const std::string& code) {
 } // namespace
 
 AdsManager* AdsManager::Instance() {
-    if (!_instance) _instance = static_cast<AdsManager*>(game::find_live("AdsManager"));
+    if (!_instance) _instance = tf::GameObject::find_object_of_type<AdsManager>();
     return _instance.get();
 }
 
@@ -72,8 +73,16 @@ void AdsManager::awake() {
     AdIDs::awake();
     _instance = this;
     tf::Engine::current().dont_destroy_on_load(game_object());
-    video_listener_ =
-        services::video_ad_load_status().add([this](bool loaded) { KestrelVideoHandler(loaded); });
+    video_listener_ = KestrelHandler::VideoAdLoadStatusEvent.add([](bool loaded) {
+        if (AdsManager* ads = Instance()) ads->KestrelVideoHandler(loaded);
+    });
+    // The more-games button offers what this manager's reader found, read at each refresh.
+    MoreGamesPopupHandler::offer_source = [] {
+        AdsManager* ads = Instance();
+        if (!ads) return MoreGamesPopupHandler::Offer{};
+        return MoreGamesPopupHandler::Offer{ads->currentPackageMoreGame, ads->moreGamesPopupTexture,
+                                            ads->more_games_bonus(ads->currentPackageMoreGame)};
+    };
 }
 
 void AdsManager::start() {
@@ -86,8 +95,11 @@ void AdsManager::start() {
 }
 
 void AdsManager::on_destroy() {
-    services::video_ad_load_status().remove(video_listener_);
-    if (_instance.get() == this) _instance = nullptr;
+    KestrelHandler::VideoAdLoadStatusEvent.remove(video_listener_);
+    if (_instance.get() == this) {
+        _instance = nullptr;
+        MoreGamesPopupHandler::offer_source = nullptr;
+    }
     ReadXML::on_destroy();
 }
 
@@ -225,29 +237,25 @@ void AdsManager::ShowToast(const std::string& msg) {
 
 void AdsManager::ShowAlertDialog(const std::string& msg, const std::string& yesButtonName,
                                  const std::string& noButtonName, AlertType currentAlert) {
-    alertType = currentAlert;
-    pending_alerts_.push_back({currentAlert, false});
+    // The bridge shows one alert at a time; the answer acts on the alert that was on screen.
     AdsCalls::get().show_alert(tf::Engine::current().app().product_name(), msg, yesButtonName, noButtonName,
-                               false);
+                               false, [currentAlert] {
+                                   if (AdsManager* ads = Instance()) ads->alertType = currentAlert;
+                               });
 }
 
 void AdsManager::ShowDialogWithEdittext(const std::string& msg, const std::string& yesButtonName,
                                         const std::string& noButtonName) {
-    pending_alerts_.push_back({alertType, true});
+    // The promo dialog answers through PromoCallback; its "no" does nothing.
     AdsCalls::get().show_alert(tf::Engine::current().app().product_name(), msg, yesButtonName, noButtonName,
-                               true);
+                               true, [] {
+                                   if (AdsManager* ads = Instance()) ads->alertType = AlertType::None;
+                               });
 }
 
 void AdsManager::AlertCallback(const std::string& input) {
-    // The bridge shows one alert at a time, so answers come in the order the alerts were asked;
-    // each acts on its own alert's type. An answer with none pending acts on the last type asked.
-    AlertType type = alertType;
-    if (!pending_alerts_.empty()) {
-        PendingAlert answered = pending_alerts_.front();
-        pending_alerts_.pop_front();
-        if (answered.text_field) return; // the promo dialog answers through PromoCallback
-        type = answered.type;
-    }
+    // Each answer is spent on its own alert: a stray second answer does nothing.
+    const AlertType type = std::exchange(alertType, AlertType::None);
     if (input != "yes") return;
     switch (type) {
     case AlertType::Rate:
@@ -312,9 +320,6 @@ void AdsManager::ShowPromoPopup() {
 }
 
 void AdsManager::PromoCallback(const std::string& enteredCode) {
-    auto text_dialog = std::find_if(pending_alerts_.begin(), pending_alerts_.end(),
-                                    [](const PendingAlert& a) { return a.text_field; });
-    if (text_dialog != pending_alerts_.end()) pending_alerts_.erase(text_dialog);
     if (promoSuccessCode.empty() || lower(enteredCode) != lower(promoSuccessCode)) {
         ShowToast("Invalid code entered");
         return;
@@ -365,10 +370,9 @@ bool AdsManager::isGameInstalled(const std::string& packageName) {
 
 void AdsManager::on_application_pause(bool paused) {
     if (paused) return;
-    if (game::static_flag("MoreGamesPopupHandler", "isInstallingMoreGames", false) &&
-        game::find_live("MoreGamesPopupHandler"))
+    if (MoreGamesPopupHandler::isInstallingMoreGames && MoreGamesPopupHandler::Instance())
         HandleMoreGamesDownload();
-    game::set_static("MoreGamesPopupHandler", "isInstallingMoreGames", "false");
+    MoreGamesPopupHandler::isInstallingMoreGames = false;
 }
 
 TF_REGISTER(AdsManager) {

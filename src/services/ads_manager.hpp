@@ -9,13 +9,12 @@
 //                         page of both, the second spaced by adtoAdDelay seconds
 //   rewards               ShowRewardedVideo(type) -> VideoRewardSuccess pays the type once
 //   coins                 AddCoins saturates at the largest int and raises CoinsAddedEvent
-//   native dialogs        one answer per alert, in the order they were asked (AlertCallback)
+//   native dialogs        one alert on screen at a time; its answer acts on its own alertType
 //   rate, share, promo    each bonus once per installation; more games paid at the next resume
 //
 // Two-value operations are plain member functions for C++ callers; scripts and UI bindings reach
 // their one-value forms (SetStatus(page), ShowRateDialog(level), AddCoins(coins)).
 
-#include <deque>
 #include <string>
 
 #include "services/ad_network.hpp"
@@ -83,10 +82,5 @@ public:
     std::string promoDisplayTextKey = "PromoDisplayText";
 
 private:
-    struct PendingAlert {
-        AlertType type;
-        bool text_field;
-    };
-    std::deque<PendingAlert> pending_alerts_;
     int video_listener_ = 0;
 };

@@ -1,7 +1,13 @@
 #include "services/ads_manager_calls.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/platform/application.hpp"
 #include "engine/scene/engine.hpp"
+#include "services/kestrel_handler.hpp"
+#include "services/menu_ad_handler.hpp"
+#include "services/more_games_popup_handler.hpp"
+#include "services/plover_video_handler.hpp"
+#include "services/zorvex_lib_handler.hpp"
 #include "state/named_calls.hpp"
 
 namespace {
@@ -21,30 +27,55 @@ std::optional<std::string> ask(const char* cls, const char* op, const tf::Arg& a
     return r.text ? r.text : std::optional<std::string>("");
 }
 
-bool ask_bool(const char* cls, const char* op, const tf::Arg& arg = {}) {
-    auto answer = ask(cls, op, arg);
-    return answer && *answer == "true";
-}
-
-AdsCalls by_name() {
+AdsCalls defaults() {
     AdsCalls c;
-    c.show_interstitial = [] { return ask_bool("KestrelHandler", "ShowIntersitial"); };
-    c.request_interstitial = [] { game::call_live("KestrelHandler", "RequestInterstitial"); };
-    c.request_rewarded_video = [] { game::call_live("KestrelHandler", "RequestRewardedVideo"); };
-    c.show_rewarded_ad = [] { return ask_bool("PloverVideoHandler", "ShowRewardedAd"); };
-    c.show_skippable_ad = [] { return ask_bool("PloverVideoHandler", "ShowSkippableAd"); };
-    c.is_game_installed = [](const std::string& package) {
-        return !package.empty() && ask_bool("ZorvexLibHandler", "IsGameInstalled", package);
+    c.show_interstitial = [] {
+        KestrelHandler* k = KestrelHandler::Instance();
+        return k && k->ShowIntersitial();
     };
-    c.show_toast = [](const std::string& msg) { game::call_live("ZorvexLibHandler", "ShowToast", msg); };
-    // The bridge's alert takes five values, more than a call by name carries; the bridge installs
-    // its own call here when it is created.
-    c.show_alert = [](const std::string&, const std::string& msg, const std::string&, const std::string&,
-                      bool) { tf::log_info("no native alert: {}", msg); };
-    c.load_webview = [] { game::call_live("ZorvexLibHandler", "LoadWebview"); };
-    c.share = [](const std::string& text) { game::call_live("ZorvexLibHandler", "NativeShare", text); };
-    c.enable_menu_ad = [] { return game::call_live("MenuAdHandler", "Enable"); };
-    c.set_more_games_button = [] { game::call_live("MoreGamesPopupHandler", "SetMoreGamesButton"); };
+    c.request_interstitial = [] {
+        if (KestrelHandler* k = KestrelHandler::Instance()) k->RequestInterstitial();
+    };
+    c.request_rewarded_video = [] {
+        if (KestrelHandler* k = KestrelHandler::Instance()) k->RequestRewardedVideo();
+    };
+    c.show_rewarded_ad = [] {
+        PloverVideoHandler* p = PloverVideoHandler::Instance();
+        return p && p->ShowRewardedAd();
+    };
+    c.show_skippable_ad = [] {
+        PloverVideoHandler* p = PloverVideoHandler::Instance();
+        return p && p->ShowSkippableAd();
+    };
+    c.is_game_installed = [](const std::string& package) {
+        ZorvexLibHandler* z = ZorvexLibHandler::Instance();
+        return z && z->IsGameInstalled(package);
+    };
+    c.show_toast = [](const std::string& msg) {
+        if (ZorvexLibHandler* z = ZorvexLibHandler::Instance()) z->ShowToast(msg);
+    };
+    c.show_alert = [](const std::string& title, const std::string& msg, const std::string& yes,
+                      const std::string& no, bool text_field, std::function<void()> on_shown) {
+        if (ZorvexLibHandler* z = ZorvexLibHandler::Instance())
+            z->ShowAlert(title, msg, yes, no, text_field, std::move(on_shown));
+        else
+            tf::log_info("no native alert: {}", msg);
+    };
+    c.load_webview = [] {
+        if (ZorvexLibHandler* z = ZorvexLibHandler::Instance()) z->LoadWebview();
+    };
+    c.share = [](const std::string& text) {
+        if (ZorvexLibHandler* z = ZorvexLibHandler::Instance())
+            z->NativeShare(tf::Engine::current().app().product_name(), text);
+    };
+    c.enable_menu_ad = [](std::shared_ptr<tf::Texture> picture) {
+        MenuAdHandler* m = MenuAdHandler::Instance();
+        if (m) m->Enable(std::move(picture));
+        return m != nullptr;
+    };
+    c.set_more_games_button = [] {
+        if (MoreGamesPopupHandler* m = MoreGamesPopupHandler::Instance()) m->SetMoreGamesButton();
+    };
     c.after_video_success = [] { return game::call_live("UI_Handler", "Call_AFterVideoSucces"); };
     c.watch_success = [] { return ask("GunSel_Handler", "watchSuccess"); };
     return c;
@@ -53,10 +84,10 @@ AdsCalls by_name() {
 } // namespace
 
 AdsCalls& AdsCalls::get() {
-    static AdsCalls calls = by_name();
+    static AdsCalls calls = defaults();
     return calls;
 }
 
 void AdsCalls::reset() {
-    get() = by_name();
+    get() = defaults();
 }

@@ -1,12 +1,18 @@
 #pragma once
 // AdsCalls: the calls the ads manager and its reader make into the components of the other
 // services (the two ad adapters, the native bridge, the menu-ad and more-games handlers) and into
-// the screens it rewards. By name by default, so that each is skipped when its component is absent;
-// tests put their own in place and restore the defaults with reset().
+// the screens it rewards. By default the services' own components are called directly through their
+// instances and the screens of the other subsystems by name, each skipped when its component is
+// absent; tests put their own in place and restore the defaults with reset().
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace tf {
+class Texture;
+}
 
 struct AdsCalls {
     // First ad network (KestrelHandler).
@@ -20,12 +26,12 @@ struct AdsCalls {
     std::function<bool(const std::string& package)> is_game_installed; ///< false for ""
     std::function<void(const std::string& msg)> show_toast;
     std::function<void(const std::string& title, const std::string& msg, const std::string& yes,
-                       const std::string& no, bool text_field)>
-        show_alert;
+                       const std::string& no, bool text_field, std::function<void()> on_shown)>
+        show_alert; ///< one at a time; `on_shown` runs when this alert is the one on screen
     std::function<void()> load_webview;
     std::function<void(const std::string& text)> share; ///< the share sheet (desktop: the clipboard)
     // Promotion components.
-    std::function<bool()> enable_menu_ad;        ///< MenuAdHandler.Enable; false when none exists
+    std::function<bool(std::shared_ptr<tf::Texture>)> enable_menu_ad; ///< false when no MenuAdHandler exists
     std::function<void()> set_more_games_button; ///< MoreGamesPopupHandler, when it exists
     // Rewarded screens.
     std::function<bool()> after_video_success;                 ///< UI_Handler; false when none
@@ -33,6 +39,6 @@ struct AdsCalls {
 
     /// The calls of this run.
     static AdsCalls& get();
-    /// Puts the by-name calls back.
+    /// Puts the default calls back.
     static void reset();
 };

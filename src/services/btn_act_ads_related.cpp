@@ -2,18 +2,19 @@
 
 #include "engine/platform/application.hpp"
 #include "engine/scene/engine.hpp"
-#include "services/ads_by_name.hpp"
+#include "services/ads_manager.hpp"
 #include "services/zorvex_lib_handler.hpp"
 #include "state/named_calls.hpp"
 
-namespace {
-// RewardType values of the ads manager.
-constexpr int kRewardCoins = 1, kRewardUnlock = 2, kRewardUI = 4;
-} // namespace
-
 void BtnAct_AdsRelated::Call_RewardVideo(int Count) {
-    int type = Count == 0 ? kRewardCoins : Count == 1 ? kRewardUnlock : Count == 2 ? kRewardUI : 0;
-    if (type != 0) services::ads_call("ShowRewardedVideo", type);
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) return;
+    if (Count == 0)
+        ads->ShowRewardedVideo(RewardType::Coins);
+    else if (Count == 1)
+        ads->ShowRewardedVideo(RewardType::Unlock);
+    else if (Count == 2)
+        ads->ShowRewardedVideo(RewardType::UI);
 }
 
 void BtnAct_AdsRelated::Call_Share() {
@@ -21,7 +22,7 @@ void BtnAct_AdsRelated::Call_Share() {
 }
 
 void BtnAct_AdsRelated::Call_MoreGames() {
-    services::ads_call("ShowMoreGames");
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowMoreGames();
 }
 
 void BtnAct_AdsRelated::Call_Like() {
@@ -29,12 +30,11 @@ void BtnAct_AdsRelated::Call_Like() {
 }
 
 void BtnAct_AdsRelated::Call_Promo() {
-    services::ads_call("ShowPromoPopup");
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowPromoPopup();
 }
 
 void BtnAct_AdsRelated::Call_FBWithOutId() {
-    if (!game::static_flag("AdsManager", "IsShared", false))
-        game::call_live("GunSel_Handler", "Btn_FConnectClick");
+    if (!AdsManager::IsShared()) game::call_live("GunSel_Handler", "Btn_FConnectClick");
 }
 
 TF_REGISTER(BtnAct_AdsRelated) {

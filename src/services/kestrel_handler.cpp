@@ -3,35 +3,14 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/scene/engine.hpp"
-#include "services/ads_by_name.hpp"
+#include "services/ads_manager.hpp"
 #include "services/services_platform.hpp"
 #include "services/zorvex_lib_handler.hpp"
 
 using services::AdFormat;
 
-template <class... A> int StaticEventList<A...>::add(Listener l) {
-    int id = next_++;
-    auto old = list_.load();
-    for (;;) {
-        auto next = std::make_shared<List>(*old);
-        next->emplace_back(id, l);
-        if (list_.compare_exchange_weak(old, std::shared_ptr<const List>(std::move(next)))) return id;
-    }
-}
-
-template <class... A> void StaticEventList<A...>::remove(int id) {
-    auto old = list_.load();
-    for (;;) {
-        auto next = std::make_shared<List>(*old);
-        std::erase_if(*next, [id](const auto& e) { return e.first == id; });
-        if (list_.compare_exchange_weak(old, std::shared_ptr<const List>(std::move(next)))) return;
-    }
-}
-
-template class StaticEventList<bool>;
-
 tf::Ref<KestrelHandler> KestrelHandler::_instance;
-StaticEventList<bool> KestrelHandler::VideoAdLoadStatusEvent;
+services::VideoAdLoadStatus KestrelHandler::VideoAdLoadStatusEvent;
 
 KestrelHandler* KestrelHandler::Instance() {
     if (!_instance) _instance = tf::GameObject::find_object_of_type<KestrelHandler>();
@@ -74,7 +53,7 @@ void KestrelHandler::RequestInterstitial() {
 bool KestrelHandler::ShowIntersitial() {
     if (network_ && network_->ready(AdFormat::Interstitial, InterstitialAdID) &&
         network_->show(AdFormat::Interstitial, InterstitialAdID)) {
-        services::ads_call("MakeRequestAdAvailable");
+        if (AdsManager* ads = AdsManager::Instance()) ads->start_coroutine(ads->MakeRequestAdAvailable());
         return true;
     }
     if (isLoading) {
@@ -140,7 +119,10 @@ void KestrelHandler::rewardedVideoOnReward() {
 
 void KestrelHandler::deliver_reward() {
     if (!videoWatchedSuceesfully) return;
-    if (services::ads_call("VideoRewardSuccess")) videoWatchedSuceesfully = false;
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) return;
+    videoWatchedSuceesfully = false;
+    ads->VideoRewardSuccess();
 }
 
 void KestrelHandler::on_application_pause(bool paused) {

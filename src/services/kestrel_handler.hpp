@@ -14,34 +14,10 @@
 //   closes              a closed ad is replaced by a new load at once
 // isLoading and showOnLoad stay false: an interstitial that arrives late never covers play.
 
-#include <atomic>
-#include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/scene/component.hpp"
 #include "services/ad_network.hpp"
-
-/// Listeners of a static event; adding and removing swap the whole list, so a listener added from
-/// another thread is not lost.
-template <class... A> class StaticEventList {
-public:
-    using Listener = std::function<void(A...)>;
-    int add(Listener l);
-    void remove(int id);
-    bool has_listeners() const { return !list_.load()->empty(); }
-    void raise(A... a) const {
-        auto snapshot = list_.load();
-        for (const auto& [id, l] : *snapshot)
-            l(a...);
-    }
-
-private:
-    using List = std::vector<std::pair<int, Listener>>;
-    std::atomic<std::shared_ptr<const List>> list_{std::make_shared<const List>()};
-    std::atomic<int> next_{1};
-};
 
 class KestrelHandler : public tf::Component, public services::AdNetworkEvents {
     TF_COMPONENT(KestrelHandler, tf::Component)
@@ -49,7 +25,7 @@ public:
     static KestrelHandler* Instance();
     static tf::Ref<KestrelHandler> _instance;
     /// Result of a rewarded-video load the ads manager asked for.
-    static StaticEventList<bool> VideoAdLoadStatusEvent;
+    static services::VideoAdLoadStatus VideoAdLoadStatusEvent;
 
     void awake() override;
     void start() override;

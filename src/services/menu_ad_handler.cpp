@@ -3,7 +3,7 @@
 #include "engine/core/format.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/scene/engine.hpp"
-#include "services/ads_by_name.hpp"
+#include "services/ads_manager.hpp"
 
 tf::Ref<MenuAdHandler> MenuAdHandler::_instance;
 
@@ -41,12 +41,13 @@ void MenuAdHandler::Disable() {
 
 void MenuAdHandler::Close() {
     Disable();
-    std::optional<float> delay = tf::parse_float(services::ads_field("nextSceneLoadingDelay"));
-    services::ads_call("LoadNextLevel", delay ? *delay : 0.5f);
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->start_coroutine(ads->LoadNextLevel(ads->nextSceneLoadingDelay));
 }
 
 void MenuAdHandler::ClickOnAd() {
-    std::string url = services::ads_field("menuAdMarketUrl");
+    AdsManager* ads = AdsManager::Instance();
+    const std::string url = ads ? ads->menuAdMarketUrl : std::string();
     if (!url.empty()) tf::Engine::current().app().open_url(url);
     Close();
 }

@@ -4,7 +4,7 @@
 #include "engine/scene/engine.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "services/ads_by_name.hpp"
+#include "services/ads_manager.hpp"
 #include "services/store_links.hpp"
 
 tf::Ref<MoreGamesPopupHandler> MoreGamesPopupHandler::_instance;
@@ -15,7 +15,7 @@ void MoreGamesPopupHandler::awake() {
 }
 
 void MoreGamesPopupHandler::start() {
-    services::ads_call("HandleMoreGamesDownload");
+    if (AdsManager* ads = AdsManager::Instance()) ads->HandleMoreGamesDownload();
 }
 
 void MoreGamesPopupHandler::on_destroy() {
@@ -49,8 +49,7 @@ void MoreGamesPopupHandler::SetMoreGamesButton() {
 }
 
 void MoreGamesPopupHandler::OpenGame() {
-    std::string package = services::ads_field("currentPackageMoreGame");
-    if (package.empty() && offer_source) package = offer_source().package;
+    std::string package = offer_source ? offer_source().package : std::string();
     if (package.empty()) return;
     isInstallingMoreGames = true;
     tf::Engine::current().app().open_url(services::store_details_link(package));

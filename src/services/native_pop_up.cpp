@@ -5,17 +5,26 @@
 #include "engine/platform/application.hpp"
 #include "engine/platform/pref_store.hpp"
 #include "engine/scene/engine.hpp"
-#include "services/ads_by_name.hpp"
+#include "services/ads_manager.hpp"
 #include "services/store_links.hpp"
 #include "state/my_game_prefs.hpp"
 
+namespace {
+
+std::string rate_message() {
+    AdsManager* ads = AdsManager::Instance();
+    return ads ? ads->rateMessage : std::string();
+}
+
+} // namespace
+
 void NativePopUp::start() {
     myScript = this;
-    Text_RateCaption1 = services::ads_field("rateMessage");
+    Text_RateCaption1 = rate_message();
 }
 
 void NativePopUp::Show_Rate1() {
-    Text_RateCaption1 = services::ads_field("rateMessage");
+    Text_RateCaption1 = rate_message();
     if (Text_RateCaption1.empty())
         Text_RateCaption1 = "Love Tuskfallow ?\nPlease Rate Us!, It will help us a lot!";
 }

@@ -1,7 +1,7 @@
 #include "services/plover_video_handler.hpp"
 
 #include "engine/core/log.hpp"
-#include "services/ads_by_name.hpp"
+#include "services/ads_manager.hpp"
 #include "services/services_platform.hpp"
 
 using services::AdFormat;
@@ -29,12 +29,19 @@ void PloverVideoHandler::on_destroy() {
 }
 
 void PloverVideoHandler::Init() {
-    if (network_ && !network_->initialised()) network_->initialise(services::ads_field("ploverVideoAdID"));
+    if (network_ && !network_->initialised()) {
+        AdsManager* ads = AdsManager::Instance();
+        network_->initialise(ads ? ads->ploverVideoAdID : std::string());
+    }
 }
 
 void PloverVideoHandler::on_initialised() {
     network_->load(AdFormat::RewardedVideo, zoneID);
     network_->load(AdFormat::RewardedVideo, zoneID1);
+}
+
+void PloverVideoHandler::pay() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->VideoRewardSuccess();
 }
 
 bool PloverVideoHandler::show(const std::string& unit) {
@@ -63,12 +70,12 @@ void PloverVideoHandler::HandleShowResult(std::string result) {
     else if (result == "skipped")
         tf::log_info("The ad was skipped before reaching the end.");
     else if (result == "finished")
-        services::ads_call("VideoRewardSuccess");
+        pay();
 }
 
 void PloverVideoHandler::on_completed(const std::string& unit) {
     if (unit == zoneID1) return;
-    services::ads_call("VideoRewardSuccess");
+    pay();
 }
 
 void PloverVideoHandler::on_skipped(const std::string& unit) {

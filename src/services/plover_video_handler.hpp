@@ -43,4 +43,5 @@ public:
 private:
     services::AdNetwork* network_ = nullptr;
     bool show(const std::string& unit);
+    void pay();
 };

@@ -453,7 +453,7 @@ void ReadXML::setMenuAd() {
         return continue_start_up();
     }
     isMenuAdShown = true;
-    if (!AdsCalls::get().enable_menu_ad()) {
+    if (!AdsCalls::get().enable_menu_ad(menuAdTexture)) {
         isMenuAdShown = false;
         continue_start_up();
     }

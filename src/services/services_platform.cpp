@@ -49,6 +49,11 @@ ServicesPlatform& install_platform(tf::Engine& engine, PlatformKind kind) {
         first = std::move(a);
         second = std::move(b);
         native = std::make_unique<ScriptedNativePlugin>();
+        // Driven runs never start a browser or store: links are logged, for `expect log`.
+        engine.app().set_opener([](const std::string& url) {
+            tf::log_info("scripted services: opened {}", url);
+            return true;
+        });
     } else {
         DesktopAdSettings s;
         s.fail_loads = kind == PlatformKind::DesktopFailing;

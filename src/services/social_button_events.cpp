@@ -5,7 +5,7 @@
 #include "engine/platform/pref_store.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/ui/text.hpp"
-#include "services/ads_by_name.hpp"
+#include "services/ads_manager.hpp"
 
 namespace {
 
@@ -17,7 +17,7 @@ bool parses_true(const std::string& s) {
 /// The bonus wait: owns nothing of a component, so it may run on any object.
 tf::Routine pay_later(int coins) {
     co_await tf::RealSeconds{2};
-    services::ads_call("AddCoins", coins);
+    if (AdsManager* ads = AdsManager::Instance()) ads->AddCoins(coins);
 }
 
 } // namespace
@@ -44,7 +44,7 @@ void SocialButtonEvents::visit(SocialEnumType target) {
     const size_t i = static_cast<size_t>(target);
     tf::Engine::current().app().open_url(pageUrls[i]);
     SetStatus(socialButtonStatus[i], true);
-    if (tf::Component* ads = services::ads_manager())
+    if (AdsManager* ads = AdsManager::Instance())
         ads->start_coroutine(pay_later(socialBonus[i]));
     else
         start_coroutine(BonusCash(socialBonus[i]));
@@ -93,7 +93,7 @@ void SocialButtonEvents::SetBtnEnableStatus() {
 
 tf::Routine SocialButtonEvents::BonusCash(int coins) {
     co_await tf::RealSeconds{2};
-    services::ads_call("AddCoins", coins);
+    if (AdsManager* ads = AdsManager::Instance()) ads->AddCoins(coins);
 }
 
 TF_REGISTER(SocialButtonEvents) {

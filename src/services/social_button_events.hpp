@@ -15,8 +15,7 @@
 
 #include "engine/scene/component.hpp"
 #include "engine/ui/button.hpp"
-
-enum class SocialEnumType { Like = 0, Subscribe = 1, Follow = 2, Instagram = 3 };
+#include "services/ads_manager.hpp"
 
 class SocialButtonEvents : public tf::Component {
     TF_COMPONENT(SocialButtonEvents, tf::Component)

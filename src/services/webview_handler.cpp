@@ -3,17 +3,15 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/scene/engine.hpp"
-#include "services/ads_by_name.hpp"
+#include "services/ads_manager.hpp"
 #include "services/store_links.hpp"
 #include "services/zorvex_lib_handler.hpp"
 
 namespace {
 
-/// The ads manager's pending alert kind, by its registered field; Quit is 1.
+/// The exit alert is on screen: its answer is the ads manager's to act on.
 void mark_quit_alert() {
-    tf::Component* ads = services::ads_manager();
-    const tf::Field* f = ads ? ads->class_info().find_field("alertType") : nullptr;
-    if (f && !f->set(ads, "Quit")) f->set(ads, "1");
+    if (AdsManager* ads = AdsManager::Instance()) ads->alertType = AlertType::Quit;
 }
 
 } // namespace

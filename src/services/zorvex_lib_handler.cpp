@@ -3,7 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/scene/engine.hpp"
-#include "services/ads_by_name.hpp"
+#include "services/ads_manager.hpp"
 #include "services/services_platform.hpp"
 
 namespace {
@@ -15,6 +15,12 @@ services::NativePlugin* plugin() {
 
 std::string display_name() {
     return tf::Engine::current().app().product_name();
+}
+
+// A text of the ads manager's configuration; empty without it.
+std::string ads_text(std::string AdIDs::*field) {
+    AdsManager* ads = AdsManager::Instance();
+    return ads ? ads->*field : std::string();
 }
 
 } // namespace
@@ -48,19 +54,19 @@ void ZorvexLibHandler::NativeShare(const std::string& gameName, const std::strin
 // The channel shares of the plug-in take the display name and a line break before the message;
 // the Facebook one carries only the configured link.
 void ZorvexLibHandler::FBShare(const std::string&) {
-    if (auto* n = plugin()) n->share_text(display_name() + "\n", services::ads_field("shareFBUrl"));
+    if (auto* n = plugin()) n->share_text(display_name() + "\n", ads_text(&AdsManager::shareFBUrl));
 }
 void ZorvexLibHandler::WhatsAppShare(const std::string& message) {
     if (auto* n = plugin())
-        n->share_text(display_name() + "\n" + message, services::ads_field("shareWhatsappUrl"));
+        n->share_text(display_name() + "\n" + message, ads_text(&AdsManager::shareWhatsappUrl));
 }
 void ZorvexLibHandler::TwitterShare(const std::string& message) {
     if (auto* n = plugin())
-        n->share_text(display_name() + "\n" + message, services::ads_field("shareTwitterUrl"));
+        n->share_text(display_name() + "\n" + message, ads_text(&AdsManager::shareTwitterUrl));
 }
 void ZorvexLibHandler::GPlusShare(const std::string& message) {
     if (auto* n = plugin())
-        n->share_text(display_name() + "\n" + message, services::ads_field("shareGPlusUrl"));
+        n->share_text(display_name() + "\n" + message, ads_text(&AdsManager::shareGPlusUrl));
 }
 
 bool ZorvexLibHandler::IsGameInstalled(std::string packageName) {
@@ -77,7 +83,7 @@ void ZorvexLibHandler::DismissLoading() {
 }
 
 void ZorvexLibHandler::LoadWebview() {
-    if (auto* n = plugin()) n->load_web_view(services::ads_field("exitPageUrl"), name());
+    if (auto* n = plugin()) n->load_web_view(ads_text(&AdsManager::exitPageUrl), name());
 }
 
 void ZorvexLibHandler::ShowWebview() {

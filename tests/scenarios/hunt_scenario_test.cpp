@@ -12,7 +12,8 @@ namespace {
 // pointer move, the move onto the fire button included.)
 GameRun play(const char* name, const char* script) {
     ScratchDir data(name);
-    return run_game("--headless --seed 1 --platform android --data-dir " + data.path().string(),
+    return run_game("--headless --seed 1 --platform android --services desktop-off --data-dir " +
+                        data.path().string(),
                     read_file(std::filesystem::path(TF_SOURCE_DIR) / "tests/scenarios" / script));
 }
 

@@ -8,7 +8,7 @@ using namespace tf::test;
 TEST(LoadingScenarioTest, MenuThroughLoadingBackToMenu) {
     ScratchDir data("loading-scenario");
     GameRun r =
-        run_game("--headless --seed 1 --data-dir " + data.path().string(),
+        run_game("--headless --seed 1 --services desktop-off --data-dir " + data.path().string(),
                  read_file(std::filesystem::path(TF_SOURCE_DIR) / "tests/scenarios/loading_to_menu.tfs"));
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_EQ(r.last_line(), "script: 11 steps passed") << r.output;

@@ -17,7 +17,9 @@ class ScenarioTest : public ::testing::Test {
 protected:
     /// Runs the game headless with `script` on stdin.
     GameRun play(const std::string& script, const std::string& extra = "") {
-        return run_game("--headless --seed 1 --data-dir " + data.path().string() + " " + extra, script);
+        return run_game("--headless --seed 1 --services desktop-off --data-dir " + data.path().string() +
+                            " " + extra,
+                        script);
     }
     ScratchDir data{"scenario"};
 };

@@ -45,12 +45,18 @@ void AdsTest::install_calls() {
     c.is_game_installed = [this](const std::string& p) { return installed.count(p) > 0; };
     c.show_toast = [this](const std::string& msg) { toasts.push_back(msg); };
     c.show_alert = [this](const std::string&, const std::string& msg, const std::string& yes,
-                          const std::string& no, bool text) {
+                          const std::string& no, bool text, std::function<void()> on_shown) {
         alerts.push_back({msg, yes, no, text});
+        if (!alert_open_) {
+            alert_open_ = true;
+            if (on_shown) on_shown();
+        } else {
+            waiting_alerts_.push_back(on_shown ? std::move(on_shown) : [] {});
+        }
     };
     c.load_webview = [this] { calls.add("webview"); };
     c.share = [this](const std::string&) { calls.add("share"); };
-    c.enable_menu_ad = [this] {
+    c.enable_menu_ad = [this](std::shared_ptr<tf::Texture>) {
         calls.add("menu ad");
         return menu_ad_handler;
     };
@@ -63,6 +69,15 @@ void AdsTest::install_calls() {
         calls.add("watched");
         return std::string("4");
     };
+}
+
+void AdsTest::answer(const std::string& input) {
+    ads->AlertCallback(input);
+    alert_open_ = !waiting_alerts_.empty();
+    if (!alert_open_) return;
+    auto next = std::move(waiting_alerts_.front());
+    waiting_alerts_.erase(waiting_alerts_.begin());
+    next();
 }
 
 AdsManager& AdsTest::make_ads() {

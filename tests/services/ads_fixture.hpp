@@ -7,6 +7,7 @@
 //                    (interstitial_ready, second_network_ready, installed), the toasts and alerts
 //   document(body)   "<gameconfigs>" + body + "</gameconfigs>" parsed
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ protected:
         bool text_field;
     };
     std::vector<Alert> alerts;
+    /// Answers the alert on screen as the bridge would, then shows the next one waiting.
+    void answer(const std::string& input);
     bool interstitial_ready = true;
     bool second_network_ready = true;
     std::set<std::string> installed;
@@ -46,6 +49,8 @@ protected:
 
 private:
     void install_calls();
+    bool alert_open_ = false;
+    std::vector<std::function<void()>> waiting_alerts_;
 };
 
 } // namespace tf::test

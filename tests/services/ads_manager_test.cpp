@@ -5,6 +5,7 @@
 
 #include "engine/platform/pref_store.hpp"
 #include "services/ads_fixture.hpp"
+#include "services/kestrel_handler.hpp"
 #include "state/game_constants.hpp"
 
 namespace tf::test {
@@ -74,7 +75,7 @@ TEST_F(AdsManagerTest, InGameReloadsTheInterstitialOnTheFirstNetworksTurn) {
 TEST_F(AdsManagerTest, VideoRequestFallsBackToTheFirstNetwork) {
     second_network_ready = false;
     ads->ShowRewardedVideo(RewardType::Coins);
-    services::video_ad_load_status().raise(false);
+    KestrelHandler::VideoAdLoadStatusEvent.raise(false);
     EXPECT_EQ(calls.events,
               (std::vector<std::string>{"second not ready", "first video", "second not ready"}));
 }
@@ -127,7 +128,7 @@ TEST_F(AdsManagerTest, RateBonusOnceAndNoPromptAfterwards) {
     ads->ShowRateDialog(3);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].yes, "Ok");
-    ads->AlertCallback("yes");
+    answer("yes");
     ads->ShowRateDialog();
     ads->RateGame();
     EXPECT_EQ(alerts.size(), 1u);
@@ -143,14 +144,14 @@ TEST_F(AdsManagerTest, BothPromptsOfALevelEachAnswerForThemselves) {
     ads->shareBonus = 300;
     ads->ShowRateDialog(5);
     ads->ShowShareDialog(5);
-    ads->AlertCallback("yes"); // the rate prompt, answered first
+    answer("yes"); // the rate prompt, answered first
     EXPECT_EQ(coins(), 200);
-    ads->AlertCallback("yes"); // then the share prompt
+    answer("yes"); // then the share prompt
     EXPECT_EQ(coins(), 500);
     EXPECT_EQ(calls.events, (std::vector<std::string>{"share"}));
     // The share prompt comes at every listed level, also once its bonus is paid.
     ads->ShowShareDialog(5);
-    ads->AlertCallback("yes");
+    answer("yes");
     EXPECT_EQ(alerts.size(), 3u);
     EXPECT_EQ(coins(), 500);
 }

@@ -6,32 +6,72 @@
 #include "services/btn_act_ads_related.hpp"
 #include "services/menu_ad_handler.hpp"
 #include "services/native_pop_up.hpp"
+#include "services/scripted_services.hpp"
 #include "services/social_button_events.hpp"
 #include "services/webview_handler.hpp"
 #include "services_fixture.hpp"
 
-TEST_F(ServicesTest, OneAlertAtATimeEachAnswerGoesToTheManager) {
-    StubAds& ads = add_ads();
-    std::vector<std::string> shown;
-    bridge->ShowAlert("Tuskfallow", "Rate us", "Ok", "Cancel", false, [&] { shown.push_back("rate"); });
-    bridge->ShowAlert("Tuskfallow", "Share us", "Share", "Cancel", false, [&] { shown.push_back("share"); });
-    EXPECT_EQ(shown, std::vector<std::string>{"rate"});
+TEST_F(ServicesTest, OneAlertAtATimeEachAnswerActsOnItsOwnPrompt) {
+    AdsManager& ads = add_ads();
+    std::vector<std::string> opened;
+    engine->app().set_opener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    ads.rateLevels = {5};
+    ads.shareLevels = {5};
+    ads.rateBonus = 200;
+    ads.shareBonus = 300;
+    ads.rateMessage = "Rate us";
+    ads.shareMessage = "Share us";
+    ads.ShowRateDialog(5);
+    ads.ShowShareDialog(5);
     ASSERT_TRUE(native->open_alert);
     EXPECT_EQ(native->open_alert->msg, "Rate us");
+    EXPECT_EQ(native->open_alert->object, "AdsManager");
 
-    native->answer_alert(true);
-    step();
-    EXPECT_EQ(ads.answers, std::vector<std::string>{"yes"});
-    EXPECT_EQ(shown, (std::vector<std::string>{"rate", "share"})) << "the second waits for the first answer";
-    ASSERT_TRUE(native->open_alert);
+    answer_alert(true);
+    EXPECT_EQ(coins(), 200) << "Ok on the rate prompt rates";
+    EXPECT_EQ(opened,
+              std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.tuskfallow.game"});
+    ASSERT_TRUE(native->open_alert) << "the share prompt waited for the first answer";
     EXPECT_EQ(native->open_alert->msg, "Share us");
+    answer_alert(true);
+    EXPECT_EQ(coins(), 500);
+    EXPECT_EQ(native->shares.size(), 1u);
 
-    bridge->ShowAlert("Tuskfallow", "Promo", "Ok", "Cancel", true);
-    native->answer_alert(false);
-    step();
-    native->answer_alert(true, "summer");
-    step();
-    EXPECT_EQ(ads.answers, (std::vector<std::string>{"yes", "no", "promo:summer"}));
+    // Later levels: no rate prompt once rated; the share prompt again, its bonus spent.
+    ads.ShowRateDialog(5);
+    EXPECT_FALSE(native->open_alert);
+    ads.ShowShareDialog(5);
+    answer_alert(true);
+    EXPECT_EQ(coins(), 500);
+    EXPECT_EQ(native->alerts.size(), 3u);
+}
+
+TEST_F(ServicesTest, PromoDialogThroughTheBridge) {
+    AdsManager& ads = add_ads();
+    ads.promoSuccessCode = "SUMMER";
+    ads.promocoins = 1000;
+    struct Entry {
+        bool confirm;
+        const char* text;
+        const char* toast; // empty: none
+        int coins;
+    } entries[] = {{false, "", "", 0},
+                   {true, "winter", "Invalid code entered", 0},
+                   {true, "summer", "Promo code applied successfully", 1000},
+                   {true, "Summer", "Promo code is valid for one time", 1000}};
+    for (const Entry& e : entries) {
+        native->toasts.clear();
+        ads.ShowPromoPopup();
+        ASSERT_TRUE(native->open_alert);
+        EXPECT_TRUE(native->open_alert->text_field);
+        answer_alert(e.confirm, e.text);
+        EXPECT_EQ(native->toasts.empty() ? "" : native->toasts.back(), std::string(e.toast)) << e.text;
+        EXPECT_EQ(coins(), e.coins) << e.text;
+        EXPECT_FALSE(native->open_alert);
+    }
 }
 
 TEST_F(ServicesTest, InstalledAppsFollowTheListAndAnEmptyNameIsNever) {
@@ -140,18 +180,53 @@ TEST_F(ServicesTest, RewardShareOfTheOldPopUpPaysOnce) {
     EXPECT_EQ(tf::prefs().get_string("Is_RewardSharedB"), "true");
 }
 
-TEST_F(ServicesTest, MenuAdCloseOrTapLeadsOnAfterTheDelay) {
-    StubAds& ads = add_ads();
-    engine->app().set_opener([](const std::string&) { return true; });
+TEST_F(ServicesTest, MenuAdTapOpensItsPageAndLeadsOnAfterTheDelay) {
+    AdsManager& ads = add_ads();
+    engine->scenes().register_scene("Next", [](tf::Scene&) {});
+    ads.nextSceneName = "Next";
+    ads.nextSceneLoadingDelay = 0.5f;
+    ads.menuAdMarketUrl = "market://details?id=com.maker.alpha";
+    std::vector<std::string> opened;
+    engine->app().set_opener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
     auto& go = tf::GameObject::create("MenuAd");
     auto& panel = tf::GameObject::create("Panel", &go.transform());
     auto* menu_ad = go.add_component<MenuAdHandler>();
     menu_ad->menuAdParent = &panel;
     menu_ad->Disable();
+    step();
     menu_ad->Enable(std::make_shared<tf::Texture>(600, 372));
     EXPECT_TRUE(panel.active_self());
-    menu_ad->Close();
-    EXPECT_FALSE(panel.active_self());
     menu_ad->ClickOnAd();
-    EXPECT_EQ(ads.next_level_delays, (std::vector<float>{0.5f, 0.5f}));
+    EXPECT_FALSE(panel.active_self());
+    EXPECT_EQ(opened.size(), 1u);
+    run_for(0.4);
+    EXPECT_NE(engine->scenes().active_scene().name(), "Next");
+    run_for(2);
+    EXPECT_EQ(engine->scenes().active_scene().name(), "Next");
+}
+
+TEST_F(ServicesTest, ScriptOperationsDriveTheScriptedServicesAndSayWhenNothingIsThere) {
+    AdsManager& ads = add_ads();
+    EXPECT_THROW(ScriptedServices::Complete(), std::runtime_error) << "no ad on screen";
+    EXPECT_THROW(ScriptedServices::AnswerAlert("yes"), std::runtime_error) << "no alert open";
+    EXPECT_THROW(ScriptedServices::Fill("third video"), std::runtime_error);
+
+    ads.ShowRewardedVideo(RewardType::Coins);
+    ScriptedServices::Fill("first video");
+    step(2);
+    ScriptedServices::Complete();
+    step(2);
+    EXPECT_EQ(coins(), 500);
+
+    ads.promoSuccessCode = "SUMMER";
+    ads.promocoins = 1000;
+    ads.ShowPromoPopup();
+    ScriptedServices::EnterText("summer");
+    step();
+    EXPECT_EQ(coins(), 1500);
+    ScriptedServices::ExpectToast("Promo code applied successfully");
+    EXPECT_THROW(ScriptedServices::ExpectToast("never shown"), std::runtime_error);
 }

@@ -1,4 +1,4 @@
-// A headless run has no picture codec: decoding reports bad data and gives no texture, writing fails.
+// The null picture codec: decoding reports bad data and gives no texture, writing fails.
 #include "engine/backends/null/null_image_codec.hpp"
 
 #include <cstdint>
@@ -15,7 +15,16 @@
 namespace tf {
 namespace {
 
-using NullImageCodecTest = test::EngineTest;
+EngineBackends null_codec_backends() {
+    EngineBackends b = test::headless_backends();
+    b.image_codec = std::make_unique<NullImageCodec>();
+    return b;
+}
+
+class NullImageCodecTest : public test::EngineTest {
+protected:
+    NullImageCodecTest() : EngineTest(null_codec_backends()) {}
+};
 
 // The smallest valid PNG header: signature and an IHDR chunk for 1 x 1 pixels.
 std::vector<std::uint8_t> png_header() {
