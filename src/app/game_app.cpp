@@ -59,7 +59,9 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)), asked_headl
 
     AdIDs::settings().configUrl = options_.config_url;
     AdIDs::settings().baseConfigUrl = options_.base_config_url;
-    services::install_platform(*engine_, *services::parse_platform_kind(options_.services));
+    std::string services = options_.services;
+    if (services.empty()) services = front_end_ && options_.script.empty() ? "desktop" : "scripted";
+    services::install_platform(*engine_, *services::parse_platform_kind(services));
     scenes::register_game_scenes(engine_->scenes());
     engine_->scenes().load_scene(0);
 }

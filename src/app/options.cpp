@@ -142,8 +142,10 @@ std::optional<int> parse_options(int argc, char** argv, AppOptions& out, std::os
     cli.add_option("--base-config-url", out.base_config_url,
                    "Address of the base configuration document (default: no promotion step)")
         ->option_text("URL");
-    cli.add_option("--services", out.services,
-                   "Ad networks and native dialogs: desktop (default), desktop-fail, desktop-off, scripted")
+    cli.add_option(
+           "--services", out.services,
+           "Ad networks and native dialogs: desktop, desktop-fail, desktop-off, scripted (default: desktop "
+           "in a window, scripted for scripts and headless runs)")
         ->option_text("KIND");
     try {
         cli.parse(argc, argv);
@@ -157,8 +159,8 @@ std::optional<int> parse_options(int argc, char** argv, AppOptions& out, std::os
             throw BadValue{"--now: " + shown(out.now) + " is not a date (YYYY-MM-DD[ HH:MM:SS])"};
         if (out.platform != "desktop" && out.platform != "android")
             throw BadValue{"--platform: " + shown(out.platform) + " is not one of desktop, android"};
-        if (out.services != "desktop" && out.services != "desktop-fail" && out.services != "desktop-off" &&
-            out.services != "scripted")
+        if (!out.services.empty() && out.services != "desktop" && out.services != "desktop-fail" &&
+            out.services != "desktop-off" && out.services != "scripted")
             throw BadValue{"--services: " + shown(out.services) +
                            " is not one of desktop, desktop-fail, desktop-off, scripted"};
         if (std::find(log_levels.begin(), log_levels.end(), out.log_level) == log_levels.end())

@@ -31,8 +31,10 @@ struct AppOptions {
     std::string log_level = "warn";
     std::string config_url;      ///< the game configuration document; empty: the local copy only
     std::string base_config_url; ///< the base (promotion) document; empty: no base-document step
-    std::string services =
-        "desktop"; ///< ad networks and native bridge: desktop, desktop-fail, desktop-off, scripted
+    /// Ad networks and native bridge: desktop, desktop-fail, desktop-off, scripted; empty: desktop
+    /// for a windowed free run, scripted (nothing shows unless a script asks) for scripts and
+    /// headless runs, where no one would close an ad panel.
+    std::string services;
 };
 
 /// Parses argv into `out`. Returns an exit code when the program should stop now (after --help or
