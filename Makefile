@@ -45,8 +45,9 @@ ifeq ($(CI),true)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest $(CTEST_FLAGS)
 endif
 
+# QUICK=1: a short run of every benchmark (under a minute).
 bench: build
-	@scripts/run-benchmarks build
+	@QUICK=$(QUICK) scripts/run-benchmarks build
 
 format:
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
