@@ -11,7 +11,7 @@ CONFIGURE = if ! grep -qs '^CMAKE_GENERATOR:INTERNAL=Ninja' $(1)/CMakeCache.txt 
 	! grep -qs '^CMAKE_HOME_DIRECTORY:INTERNAL=$(CURDIR)$$' $(1)/CMakeCache.txt; then \
 	cmake --preset $(2) --fresh >/dev/null; fi
 
-.PHONY: all deps deps-test configure build game play test bench format clean
+.PHONY: all deps deps-test configure build game play test bench fuzz format clean
 
 all: build
 
@@ -45,11 +45,19 @@ ifeq ($(CI),true)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest $(CTEST_FLAGS)
 endif
 
+# QUICK=1: a short run of every benchmark (under a minute).
 bench: build
-	@scripts/run-benchmarks build
+	@QUICK=$(QUICK) scripts/run-benchmarks build
+
+# The fuzz targets (clang, build-fuzz/), each run SECONDS seconds from its seeds in fuzz/corpus/.
+SECONDS ?= 60
+fuzz: deps-test
+	@$(call CONFIGURE,build-fuzz,fuzz)
+	@cmake --build --preset fuzz -j $(JOBS)
+	@fuzz/run $(SECONDS)
 
 format:
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
 
 clean:
-	@rm -rf build build-debug build-asan
+	@rm -rf build build-debug build-asan build-fuzz

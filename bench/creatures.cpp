@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/backends.hpp"
+#include "bench_report.hpp"
 #include "creatures/dinos_controller.hpp"
 #include "engine/anim/animation_system.hpp"
 #include "engine/physics/physics.hpp"
@@ -124,10 +125,8 @@ void BM_DinosaursFromPrefabs(benchmark::State& state) {
     state.counters["physics_us_per_creature_frame"] = r.physics_us;
     if (n != 1000 || !g_results.count(100)) return;
     const double ratio = r.logic_us / g_results[100].logic_us;
-    std::printf("bench: creatures_behaviour_per_creature_frame %.3f us aim <= 0.5 %s\n", r.logic_us,
-                r.logic_us <= 0.5 ? "met" : "missed");
-    std::printf("bench: creatures_cost_ratio_1000_to_100 %.3f x aim <= 1.2 %s\n", ratio,
-                ratio <= 1.2 ? "met" : "missed");
+    tf::bench::report("creatures_behaviour_per_creature_frame", r.logic_us, "us", "<=", 0.5);
+    tf::bench::report("creatures_cost_ratio_1000_to_100", ratio, "x", "<=", 1.2);
     std::printf("beside: animators %.3f us, physics %.3f us per creature and frame (1000 creatures)\n",
                 r.animators_us, r.physics_us);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/backends.hpp"
+#include "bench_report.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
 
@@ -109,8 +110,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_ratio >= 0)
-        std::printf("bench: destroy_cost_ratio %.2f ratio aim <= 1.5 %s\n", g_ratio,
-                    g_ratio <= 1.5 ? "met" : "missed");
+    tf::bench::report("destroy_cost_ratio", g_ratio, "ratio", "<=", 1.5);
     return 0;
 }

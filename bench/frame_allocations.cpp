@@ -18,6 +18,7 @@
 
 #include "app/backends.hpp"
 #include "app/game_app.hpp"
+#include "bench_report.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/engine.hpp"
@@ -36,6 +37,9 @@
 #endif
 
 namespace {
+
+/// Printed when the program ends, after the benchmark library's table.
+tf::bench::Figures g_figures;
 thread_local bool t_counting = false;
 thread_local long long t_allocations = 0;
 
@@ -113,8 +117,7 @@ struct CountScope {
 void report(benchmark::State& state, const char* name, long long allocations) {
     const double per_frame = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = per_frame;
-    std::printf("bench: %s %g allocs aim <= 0 %s\n", name, per_frame, allocations == 0 ? "met" : "missed");
-    std::fflush(stdout);
+    g_figures.set(name, per_frame, "allocs", "<=", 0);
 }
 
 constexpr int kFrames = 600;

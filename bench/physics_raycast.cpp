@@ -42,6 +42,7 @@
 #include <time.h>
 
 #include "app/backends.hpp"
+#include "bench_report.hpp"
 #include "engine/backends/bullet/bullet_physics_world.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/physics.hpp"
@@ -52,28 +53,7 @@ namespace {
 
 /// The figures measured in this run, printed with their aims when the program ends (after the
 /// benchmark library's table). The last run of a benchmark, its longest, gives the figure.
-class Figures {
-public:
-    struct Figure {
-        double value;
-        const char* unit;
-        bool at_most; ///< aim: value <= aim, else value >= aim
-        double aim;
-    };
-    void set(const std::string& name, Figure f) { figures_[name] = f; }
-    ~Figures() {
-        for (const auto& [name, f] : figures_) {
-            bool met = f.at_most ? f.value <= f.aim : f.value >= f.aim;
-            std::printf("bench: %s %.3g %s aim %s %g %s\n", name.c_str(), f.value, f.unit,
-                        f.at_most ? "<=" : ">=", f.aim, met ? "met" : "missed");
-        }
-        std::fflush(stdout);
-    }
-
-private:
-    std::map<std::string, Figure> figures_;
-};
-Figures figures;
+tf::bench::Figures figures;
 
 /// This thread's CPU time: the machine is shared, and time spent preempted is not ours.
 double thread_seconds() {
@@ -422,7 +402,7 @@ void BM_SceneRaycast(benchmark::State& state) {
     state.SetLabel(set_name(static_cast<int>(state.range(0))));
     figures.set(std::string("physics_level_rays_") + set_name(static_cast<int>(state.range(0))) +
                     (l.colliders == scene_movers ? "" : "_" + std::to_string(l.colliders) + "_colliders"),
-                {static_cast<double>(state.iterations()) / seconds / 1e6, "Mrays/s", false, 1.0});
+                static_cast<double>(state.iterations()) / seconds / 1e6, "Mrays/s", ">=", 1.0);
 }
 
 void BM_SceneRaycastOverhead(benchmark::State& state) {
@@ -489,7 +469,7 @@ void BM_SceneRaycastOverhead(benchmark::State& state) {
                     ? std::string("physics_raycast_overhead")
                     : std::string("physics_raycast_overhead_") + set_name(static_cast<int>(state.range(0))) +
                           "_" + std::to_string(per_frame) + "_per_frame",
-                {ours / raw, "x", true, 1.2});
+                ours / raw, "x", "<=", 1.2);
 }
 
 } // namespace

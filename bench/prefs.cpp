@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/backends.hpp"
+#include "bench_report.hpp"
 #include "engine/backends/sqlite/sqlite_pref_store.hpp"
 #include "engine/core/log.hpp"
 
@@ -168,10 +169,6 @@ public:
     std::map<std::string, double> us;
 };
 
-void print_figure(const char* name, double value, const char* unit, double aim) {
-    std::printf("bench: %s %.2f %s aim <= %g %s\n", name, value, unit, aim, value <= aim ? "met" : "missed");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -183,7 +180,7 @@ int main(int argc, char** argv) {
     const auto save = reporter.us.find("BM_SaveFrame_MainThread/real_time");
     const auto memory = reporter.us.find("BM_SaveFrame_InMemory/real_time");
     if (save != reporter.us.end() && memory != reporter.us.end() && memory->second > 0)
-        print_figure("save_frame_ratio", save->second / memory->second, "x", 3);
-    if (save != reporter.us.end()) print_figure("save_frame_main_thread", save->second, "us", 200);
+        tf::bench::report("save_frame_ratio", save->second / memory->second, "x", "<=", 3);
+    if (save != reporter.us.end()) tf::bench::report("save_frame_main_thread", save->second, "us", "<=", 200);
     return 0;
 }

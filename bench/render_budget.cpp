@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/backends.hpp"
+#include "bench_report.hpp"
 #include "engine/backends/sdl_gl/gl_renderer.hpp"
 #include "engine/backends/sdl_gl/sdl_window.hpp"
 #include "engine/core/random.hpp"
@@ -53,10 +54,8 @@ struct Figures {
             return;
         }
         if (draw_calls < 0) return;
-        std::printf("bench: draw_calls %d calls aim <= 150 %s\n", draw_calls,
-                    draw_calls <= 150 ? "met" : "missed");
-        std::printf("bench: frame_time_software_1280x720 %.1f ms aim <= 100 %s\n", frame_ms,
-                    frame_ms <= 100 ? "met" : "missed");
+        tf::bench::report("draw_calls", draw_calls, "calls", "<=", 150);
+        tf::bench::report("frame_time_software_1280x720", frame_ms, "ms", "<=", 100);
     }
 } figures;
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/backends.hpp"
+#include "bench_report.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/schedule/invoker.hpp"
@@ -190,21 +191,13 @@ static void BM_RoutineChildChurn(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineChildChurn)->Unit(benchmark::kMicrosecond);
 
-namespace {
-void print(const char* name, double value, const char* unit, const char* op, double aim) {
-    if (value < 0) return; // not run (filtered out)
-    const bool met = op[0] == '<' ? value <= aim : value >= aim;
-    std::printf("bench: %s %.3g %s aim %s %g %s\n", name, value, unit, op, aim, met ? "met" : "missed");
-}
-} // namespace
-
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    print("routine_pairs_ratio", g_pairs_ratio, "ratio", "<=", 2);
-    print("coroutine_resume", g_resume_ns, "ns", "<=", 20);
-    print("allocations_per_resume", g_allocs_per_resume, "count", "<=", 0);
+    tf::bench::report("routine_pairs_ratio", g_pairs_ratio, "ratio", "<=", 2);
+    tf::bench::report("coroutine_resume", g_resume_ns, "ns", "<=", 20);
+    tf::bench::report("allocations_per_resume", g_allocs_per_resume, "count", "<=", 0);
     return 0;
 }

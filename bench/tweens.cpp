@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/backends.hpp"
+#include "bench_report.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/tween/tween.hpp"
@@ -124,9 +125,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const char* names[] = {"tween_step_linear_move", "tween_step_default_ease", "tween_step_mixed"};
     for (int i = 0; i < 3; ++i) {
-        const double ns = g_ns_per_tween[i];
-        if (ns < 0) continue; // filtered out
-        std::printf("bench: %s %.3g ns aim <= 20 %s\n", names[i], ns, ns <= 20 ? "met" : "missed");
+        tf::bench::report(names[i], g_ns_per_tween[i], "ns", "<=", 20);
     }
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/backends.hpp"
+#include "bench_report.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
@@ -25,6 +26,9 @@
 using namespace tf;
 
 namespace {
+
+/// Printed when the program ends, after the benchmark library's table.
+tf::bench::Figures g_figures;
 
 struct UiScene {
     std::unique_ptr<Engine> engine;
@@ -69,8 +73,7 @@ void BM_UiRaycast(benchmark::State& state) {
     const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
     state.SetItemsProcessed(state.iterations());
     const double per_call = spent.count() / static_cast<double>(state.iterations());
-    std::printf("bench: ui_raycast %.3f us aim <= 2 %s\n", per_call, per_call <= 2 ? "met" : "missed");
-    std::fflush(stdout);
+    g_figures.set("ui_raycast", per_call, "us", "<=", 2);
 }
 
 void BM_UiRoutedFrame(benchmark::State& state) {

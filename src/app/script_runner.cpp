@@ -718,8 +718,8 @@ void ScriptRunner::add_builtin_commands() {
         {"call", &parse_call},     {"set", &parse_set},       {"advance", &parse_advance},
         {"load", &parse_load},     {"expect", &parse_expect}, {"dump", &parse_dump},
     };
-    for (auto [name, parse] : builtins)
-        add_command(name, [this, parse](const ScriptLine& l) { return parse(*this, l); });
+    for (const auto& [name, fn] : builtins)
+        add_command(name, [this, parse = fn](const ScriptLine& l) { return parse(*this, l); });
 }
 
 int ScriptRunner::run(std::string_view text) {

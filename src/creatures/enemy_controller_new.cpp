@@ -124,13 +124,13 @@ tf::Routine EnemyController_New::patrol_pause(bool from_forward, int delay) {
         Check_CrouchPoint();
         swap_movers(from_forward);
     }
-    co_await tf::Seconds(static_cast<float>(delay / 2));
+    co_await tf::Seconds{static_cast<float>(delay / 2)};
     if (is_hurt()) {
         Check_CrouchPoint();
         swap_movers(from_forward);
         co_return;
     }
-    co_await tf::Seconds(static_cast<float>(delay));
+    co_await tf::Seconds{static_cast<float>(delay)};
     if (is_hurt()) {
         Check_CrouchPoint();
         swap_movers(from_forward);

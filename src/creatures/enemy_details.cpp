@@ -13,7 +13,7 @@ void EnemyDetails::start() {
 }
 
 tf::Routine EnemyDetails::copy_tween_duration() {
-    co_await tf::Seconds(1);
+    co_await tf::Seconds{1};
     if (std::optional<float> d = tf::tween::duration(game_object())) SpeedOfEnmey = *d;
 }
 

@@ -126,7 +126,7 @@ void AdsManager::SetStatusWithDelay(ReachedPage page, float delay, int levelNum)
 }
 
 tf::Routine AdsManager::SetStatus(ReachedPage page, float delay, int levelNum) {
-    co_await tf::Seconds(delay);
+    co_await tf::Seconds{delay};
     SetStatus(page, levelNum);
 }
 
@@ -157,7 +157,7 @@ void AdsManager::ShowAds(int num) {
 }
 
 tf::Routine AdsManager::MakeRequestAdAvailable() {
-    co_await tf::Seconds(static_cast<double>(adtoAdDelay));
+    co_await tf::Seconds{static_cast<double>(adtoAdDelay)};
     canRequestAd = true;
     RequestAd();
 }

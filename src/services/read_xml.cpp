@@ -218,7 +218,7 @@ std::shared_ptr<tf::HttpRequest> ReadXML::fetch(const std::string& url) {
 }
 
 tf::Routine ReadXML::LoadNextLevel(float waitTime) {
-    co_await tf::Seconds(waitTime);
+    co_await tf::Seconds{waitTime};
     co_await LoadXMLData();
 }
 
