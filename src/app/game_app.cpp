@@ -3,6 +3,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/autoplay.hpp"
 #include "app/backends.hpp"
 #include "app/frame_pacer.hpp"
 #include "app/render_commands.hpp"
@@ -93,6 +94,11 @@ int GameApp::run() {
         add_world_commands(runner);
         add_render_commands(runner);
         return runner.run(text);
+    }
+    if (options_.autoplay) {
+        Autoplay bot(
+            options_.dt, [this] { frame(); }, std::cout);
+        return bot.run(options_.levels.empty() ? campaign_levels() : options_.levels);
     }
     long long frames = 1;
     if (front_end_) front_end_->frame_time(); // the clock starts after the first frame

@@ -12,8 +12,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tf::app {
+
+/// One level of the campaign: theme 1 (forest) or 2 (desert), level 1..15.
+struct LevelRef {
+    int theme = 1;
+    int level = 1;
+};
 
 struct AppOptions {
     bool headless = false;            ///< null backends, fixed step
@@ -32,7 +39,9 @@ struct AppOptions {
     std::string config_url;      ///< the game configuration document; empty: the local copy only
     std::string base_config_url; ///< the base (promotion) document; empty: no base-document step
     std::string services =
-        "desktop"; ///< ad networks and native bridge: desktop, desktop-fail, desktop-off, scripted
+        "desktop";         ///< ad networks and native bridge: desktop, desktop-fail, desktop-off, scripted
+    bool autoplay = false; ///< the bot plays the levels (app/autoplay.hpp)
+    std::vector<LevelRef> levels; ///< the bot's levels; empty: all thirty in order
 };
 
 /// Parses argv into `out`. Returns an exit code when the program should stop now (after --help or
