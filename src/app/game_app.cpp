@@ -3,6 +3,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/autoplay.hpp"
 #include "app/backends.hpp"
 #include "app/frame_pacer.hpp"
 #include "app/render_commands.hpp"
@@ -60,7 +61,8 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)), asked_headl
     AdIDs::settings().configUrl = options_.config_url;
     AdIDs::settings().baseConfigUrl = options_.base_config_url;
     std::string services = options_.services;
-    if (services.empty()) services = front_end_ && options_.script.empty() ? "desktop" : "scripted";
+    if (services.empty())
+        services = front_end_ && options_.script.empty() && !options_.autoplay ? "desktop" : "scripted";
     services::install_platform(*engine_, *services::parse_platform_kind(services));
     scenes::register_game_scenes(engine_->scenes());
     engine_->scenes().load_scene(0);
@@ -95,6 +97,11 @@ int GameApp::run() {
         add_world_commands(runner);
         add_render_commands(runner);
         return runner.run(text);
+    }
+    if (options_.autoplay) {
+        Autoplay bot(
+            options_.dt, [this] { frame(); }, std::cout);
+        return bot.run(options_.levels.empty() ? campaign_levels() : options_.levels);
     }
     long long frames = 1;
     if (front_end_) front_end_->frame_time(); // the clock starts after the first frame

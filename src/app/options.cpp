@@ -92,6 +92,31 @@ std::string one_line(std::string text) {
     return text;
 }
 
+/// "forest:3,desert:8": theme names and level numbers, in the order given.
+std::vector<LevelRef> to_levels(const std::string& text) {
+    std::vector<LevelRef> out;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t comma = std::min(text.find(',', at), text.size());
+        std::string item = text.substr(at, comma - at);
+        size_t colon = item.find(':');
+        std::string theme = item.substr(0, colon);
+        LevelRef ref;
+        if (same_letters(theme, "forest"))
+            ref.theme = 1;
+        else if (same_letters(theme, "desert"))
+            ref.theme = 2;
+        else
+            throw BadValue{"--levels: " + shown(item) + " is not THEME:LEVEL (forest or desert, 1 to 15)"};
+        if (colon == std::string::npos)
+            throw BadValue{"--levels: " + shown(item) + " is not THEME:LEVEL (forest or desert, 1 to 15)"};
+        ref.level = to_whole<int>("--levels", item.substr(colon + 1), 1, 15);
+        out.push_back(ref);
+        at = comma + 1;
+    }
+    return out;
+}
+
 } // namespace
 
 std::span<const std::string_view> game_languages() {
@@ -106,7 +131,7 @@ std::optional<int> parse_options(int argc, char** argv, AppOptions& out, std::os
                                  std::ostream& err) {
     // Numbers are read as text and converted here, so that every refusal says what was wrong
     // with the value in plain words.
-    std::string dt, seed, frames, fps, language;
+    std::string dt, seed, frames, fps, language, levels;
     CLI::App cli{"Tuskfallow: hunt dinosaurs through a rifle scope.", "tuskfallow"};
     cli.set_version_flag("--version", "tuskfallow " + std::string(game_version()),
                          "Print the version and exit");
@@ -147,6 +172,11 @@ std::optional<int> parse_options(int argc, char** argv, AppOptions& out, std::os
            "Ad networks and native dialogs: desktop, desktop-fail, desktop-off, scripted (default: desktop "
            "in a window, scripted for scripts and headless runs)")
         ->option_text("KIND");
+    cli.add_flag("--autoplay", out.autoplay,
+                 "A bot plays the levels from start-up through the menus and prints each result");
+    cli.add_option("--levels", levels,
+                   "The bot's levels, e.g. forest:3,desert:8 (default all thirty in order)")
+        ->option_text("LIST");
     try {
         cli.parse(argc, argv);
         if (!dt.empty()) out.dt = to_seconds("--dt", dt, 0.0001, 1.0);
@@ -155,6 +185,11 @@ std::optional<int> parse_options(int argc, char** argv, AppOptions& out, std::os
         if (!frames.empty())
             out.frames = to_whole<long long>("--frames", frames, 1, std::numeric_limits<long long>::max());
         if (!fps.empty()) out.fps = to_whole<int>("--fps", fps, 1, 1000);
+        if (!levels.empty() || cli.count("--levels")) {
+            if (!out.autoplay) throw BadValue{"--levels: needs --autoplay"};
+            out.levels = to_levels(levels);
+        }
+        if (out.autoplay && !out.script.empty()) throw BadValue{"--autoplay: cannot run with --script"};
         if (!out.now.empty() && !DateTime::parse_iso(out.now))
             throw BadValue{"--now: " + shown(out.now) + " is not a date (YYYY-MM-DD[ HH:MM:SS])"};
         if (out.platform != "desktop" && out.platform != "android")

@@ -12,8 +12,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tf::app {
+
+/// One level of the campaign: theme 1 (forest) or 2 (desert), level 1..15.
+struct LevelRef {
+    int theme = 1;
+    int level = 1;
+};
 
 struct AppOptions {
     bool headless = false;            ///< null backends, fixed step
@@ -35,6 +42,8 @@ struct AppOptions {
     /// for a windowed free run, scripted (nothing shows unless a script asks) for scripts and
     /// headless runs, where no one would close an ad panel.
     std::string services;
+    bool autoplay = false;        ///< the bot plays the levels (app/autoplay.hpp)
+    std::vector<LevelRef> levels; ///< the bot's levels; empty: all thirty in order
 };
 
 /// Parses argv into `out`. Returns an exit code when the program should stop now (after --help or

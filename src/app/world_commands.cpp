@@ -1,9 +1,8 @@
 #include "app/world_commands.hpp"
 
-#include "aiming/aiming_camera.hpp"
-
 #include <cmath>
 
+#include "app/controls.hpp"
 #include "app/script_runner.hpp"
 #include "engine/core/format.hpp"
 #include "engine/input/input.hpp"
@@ -29,51 +28,6 @@ bool numbers(const std::vector<std::string>& w, size_t from, size_t count) {
 
 Vector2 point(const std::vector<std::string>& w, size_t at) {
     return {*parse_float(w[at]), *parse_float(w[at + 1])};
-}
-
-/// The pointer of this platform: the mouse on the desktop, finger 0 on Android.
-struct Pointer {
-    SyntheticInput& in = input().synthetic();
-    bool touch = Engine::current().app().is_android();
-    bool down(Vector2 p) {
-        if (touch) return in.touch_begin(0, p);
-        in.move_mouse(p);
-        return in.mouse_button_down(0);
-    }
-    void move(Vector2 p) {
-        if (touch)
-            in.touch_move(0, p);
-        else
-            in.move_mouse(p);
-    }
-    bool up(Vector2 p) {
-        if (touch) return in.touch_end(0, p);
-        in.move_mouse(p);
-        return in.mouse_button_up(0);
-    }
-};
-
-/// The control bound to the operation, ready to be pressed, or why not.
-std::optional<std::string> find_clickable(const std::string& op, Component*& out) {
-    EventSystem& es = event_system();
-    Component* control = es.find_control_by_operation(op);
-    if (!control) return "no control is bound to " + op;
-    std::string why = es.explain_click_blocker(control);
-    if (!why.empty()) return op + ": the control " + control->game_object().transform().path() + " is " + why;
-    out = control;
-    return std::nullopt;
-}
-
-/// The collider the aim is for: the object's own or one below it; with a part, the one whose
-/// tag names it ("Anky_Head" for head).
-Collider* aim_target(GameObject& go, const std::string& part) {
-    std::vector<Collider*> all = go.get_components_in_children<Collider>();
-    if (part.empty()) return all.empty() ? nullptr : all.front();
-    for (Collider* c : all) {
-        std::string tag = to_lower(c->game_object().tag());
-        if (tag.find(part) != std::string::npos) return c;
-    }
-    return nullptr;
 }
 
 // ---- steps ----------------------------------------------------------------------------------------
@@ -169,13 +123,7 @@ struct PointerAtControl {
     bool release = true;
 };
 Outcome run_pointer_at_control(ScriptRunner& r, const PointerAtControl& s) {
-    Component* control = nullptr;
-    if (auto why = find_clickable(s.op, control)) return why;
-    Vector2 at = event_system().center_of(*control);
-    Pointer p;
-    if (s.press && !p.down(at)) return "the pointer is already down";
-    if (s.release && !s.press) p.move(at);
-    if (s.release && !p.up(at)) return "the pointer is not down";
+    if (auto why = press_control(s.op, s.press, s.release)) return why;
     r.frame();
     if (s.press && s.release) r.frame();
     return std::nullopt;
@@ -192,26 +140,9 @@ struct Aim {
 Outcome run_aim(ScriptRunner&, const Aim& s) {
     GameObject* go = object_by_path(s.path);
     if (!go) return "no object at " + s.path;
-    Collider* target = aim_target(*go, s.part);
+    Collider* target = aim_collider(*go, s.part);
     if (!target) return s.path + " has no " + (s.part.empty() ? "" : s.part + " ") + "collider";
-    Camera* cam = Camera::main();
-    if (!cam) return "there is no main camera";
-    Transform& ct = cam->transform();
-    Vector3 aim_point = target->transform().transform_point(target->center());
-    Vector3 dir = aim_point - ct.position();
-    if (dir.sqr_magnitude() < 1e-8f) return "the camera is inside the target";
-    // An aiming camera keeps its own rotation state, so the aim goes through it or its next frame
-    // would turn the view back.
-    if (auto* aiming = cam->get_component<AimingCamera>())
-        aiming->aim_at(aim_point);
-    else
-        ct.set_rotation(Quaternion::look_rotation(dir));
-    auto hit = Physics::raycast(ct.position(), ct.forward(), cam->far_clip_plane, all_layers);
-    if (!hit || hit->collider != target) {
-        std::string what = hit ? hit->transform->path() : std::string("nothing");
-        return "the centre ray meets " + what + ", not " + target->transform().path();
-    }
-    return std::nullopt;
+    return aim_main_camera_at(*target);
 }
 Step parse_aim(ScriptRunner& r, const ScriptLine& l) {
     if (l.words.empty() || l.words.size() > 2 ||
