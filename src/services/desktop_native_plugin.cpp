@@ -147,6 +147,8 @@ void DesktopNativePlugin::cancel_notification(int id) {
 
 void DesktopNativePlugin::pump(double real_dt, const AnswerSink& sink) {
     if (toast_ && (toast_left_ -= real_dt) <= 0) close(toast_);
+    // An empty deque still allocates its block map: nothing due, nothing made.
+    if (answers_.empty()) return;
     std::deque<NativeAnswer> now;
     now.swap(answers_);
     for (const NativeAnswer& a : now)

@@ -52,6 +52,8 @@ bool ScriptedAdNetwork::show(AdFormat format, const std::string& asked) {
 
 void ScriptedAdNetwork::pump(double) {
     // Events queued while these run wait for the next pump.
+    // An empty deque still allocates its block map: nothing due, nothing made.
+    if (due_.empty()) return;
     std::deque<std::function<void()>> now;
     now.swap(due_);
     for (auto& f : now)

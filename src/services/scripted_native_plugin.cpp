@@ -62,6 +62,8 @@ bool ScriptedNativePlugin::web_view_choice(const std::string& choice) {
 }
 
 void ScriptedNativePlugin::pump(double, const AnswerSink& sink) {
+    // An empty deque still allocates its block map: nothing due, nothing made.
+    if (answers_.empty()) return;
     std::deque<NativeAnswer> now;
     now.swap(answers_);
     for (const NativeAnswer& a : now)
