@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "hunt/desktop_controls.hpp"
 #include "hunt/help_handler.hpp"
 #include "hunt/hint_manager.hpp"
 #include "hunt/level_info.hpp"
@@ -123,6 +124,8 @@ PlayAreaManager& build_hud() {
     ui::text(fire.transform(), "Text", "Fire", {0, 0}, {170, 170}, 32);
     ui::button(c, "Btn_Zoom", "Zoom", {360, -280}, {130, 90}, m, "ZoomClick");
     ui::button(c, "Btn_Pause", "II", {-580, 310}, {90, 90}, m, "Btn_PauseClick");
+    // Beside the canvas, not on it: a paused hunt hides the canvas, and its keys still resume.
+    tf::GameObject::create("DesktopControls").add_component<DesktopControls>()->Manager = m;
     return *m;
 }
 
