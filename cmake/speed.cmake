@@ -29,8 +29,10 @@ set(TF_PCH_HEADERS
 set(TF_TEST_PCH_HEADERS ${TF_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
 
 # Sources that cannot share a unity file with their neighbours (file-local names that clash);
-# better renamed, but listed here until they are.
-set(TF_UNITY_SKIP tests/engine/physics/rigid_body_test.cpp)
+# better renamed, but listed here until they are. The desktop controls and settings are kept out so
+# the game's other sources stay in the batches they share today (several clash in other batches).
+set(TF_UNITY_SKIP tests/engine/physics/rigid_body_test.cpp src/hunt/desktop_controls.cpp
+                  src/state/desktop_settings.cpp)
 
 function(tf_apply_unity target)
   if(TF_UNITY)

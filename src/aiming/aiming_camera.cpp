@@ -53,7 +53,7 @@ void AimingCamera::update() {
     const bool sniper = kind_ == Kind::Sniper;
     if (mode == GameVar::TouchSwipes) {
         touch_look(sniper);
-    } else if (mode == GameVar::MouseAxes && !held && (!sniper || tutorial_allows_look())) {
+    } else if (mode == GameVar::MouseAxes && !look_by_swipe && !held && (!sniper || tutorial_allows_look())) {
         mouse_look();
     }
 
@@ -80,13 +80,29 @@ void AimingCamera::touch_look(bool guard_applies) {
     if (touch.phase != tf::TouchPhase::Moved || static_cast<float>(touch.finger_id) != fingerId) return;
     if (guard_applies && !tutorial_allows_look()) return;
     secondPoint = {touch.position.x, touch.position.y, 0};
+    swipe_from_anchor({secondPoint.x - firstPoint.x, secondPoint.y - firstPoint.y});
+}
+
+void AimingCamera::swipe_from_anchor(tf::Vector2 drag) {
+    tf::Input& in = tf::input();
     const float f = target_field_of_view();
     const float w = static_cast<float>(in.screen_width());
     const float h = static_cast<float>(in.screen_height());
-    rotationX = tf::mathf::clamp(xTemp + (secondPoint.x - firstPoint.x) * 180 / w * (f / 40),
-                                 _minXAngle + f / 20, _maxXAngle + f / 20);
-    rotationY = tf::mathf::clamp(yTemp + (secondPoint.y - firstPoint.y) * 90 / h * (f / 40),
-                                 _minYAngle + f / 20, _maxYAngle + f / 20);
+    rotationX =
+        tf::mathf::clamp(xTemp + drag.x * 180 / w * (f / 40), _minXAngle + f / 20, _maxXAngle + f / 20);
+    rotationY =
+        tf::mathf::clamp(yTemp + drag.y * 90 / h * (f / 40), _minYAngle + f / 20, _maxYAngle + f / 20);
+}
+
+void AimingCamera::swipe_by(tf::Vector2 drag) {
+    if (tf::game_time().time_scale() == 0) return;
+    if (kind_ == Kind::Sniper && (slider_held() || !tutorial_allows_look())) return;
+    xTemp = rotationX;
+    yTemp = rotationY;
+    swipe_from_anchor(drag);
+    // The mouse accumulators follow, so a later mode-1 frame goes on from here.
+    tempRotationX = rotationX;
+    tempRotationY = rotationY;
 }
 
 void AimingCamera::mouse_look() {

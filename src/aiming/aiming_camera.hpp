@@ -13,6 +13,9 @@
 //                      size x F / 40, limits shifted by F / 20 (F the target, not the current view)
 //   ZoomCamera()       toggle: on F := _targetZoomVal - ZoomScript.ZoomValue, off F := 40
 //   ExtraZoom()        F := _targetZoomVal - ZoomScript.ZoomValue, the toggle unchanged
+//   swipe_by(drag)     a swipe of `drag` pixels from the current aim, through the swipe's own gain
+//                      and limits (the desktop's captured mouse and the gamepad look this way);
+//                      while look_by_swipe is set the mode-1 mouse look stands aside
 //   aim_at(point)      turns the aim so the centre ray goes through a world point now and stays
 //                      there: the automation's `aim` sets the rotation state through it
 //
@@ -49,6 +52,9 @@ public:
     /// accumulators (tempRotation*) so the camera looks at `world_point` from this frame on, and
     /// applies that rotation at once. The angles are not clamped to the limits; the next swipe is.
     void aim_at(tf::Vector3 world_point);
+    /// Turns the aim as a swipe of `drag` screen pixels that began at the current aim would. The
+    /// sniper camera takes none while the slider is held or the tutorial guard forbids looking.
+    void swipe_by(tf::Vector2 drag);
 
     /// The target field of view F of this camera (its class's static).
     virtual float& target_field_of_view() = 0;
@@ -86,6 +92,8 @@ public:
     tf::Ref<tf::Image> Btn_Zoom;
     tf::SpriteRef Tex_Zoom1;
     tf::SpriteRef Tex_Zoom2;
+    /// The desktop controls look through swipe_by: the mode-1 mouse look is skipped meanwhile.
+    bool look_by_swipe = false;
 
 protected:
     enum class Kind { Sniper, Assault };
@@ -94,6 +102,8 @@ protected:
 private:
     bool tutorial_allows_look() const;
     void touch_look(bool guard_applies);
+    /// rotationX / rotationY := the anchors (xTemp, yTemp) moved by a drag of `drag` pixels.
+    void swipe_from_anchor(tf::Vector2 drag);
     void mouse_look();
     void apply_rotation();
 

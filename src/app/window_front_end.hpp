@@ -6,7 +6,10 @@
 //   attach(engine)     installs the OpenGL renderer (RenderScene) and the window's input source
 //                      (Input), sets the screen size and whether touches exist
 //   pump()             before a frame: window and input events; focus and minimising reach the
-//                      Application as focus and pause
+//                      Application as focus and pause; F11 flips the fullscreen setting, F12 saves
+//                      the last frame as screenshots/tuskfallow-DATE-TIME.png in the data folder
+//                      and logs where; the window follows the fullscreen setting (desktop
+//                      fullscreen) and a locked cursor (relative mouse mode while focused)
 //   present()          after a frame: the immediate GUI on top, the picture to the window
 //   frame_time()       real seconds since the previous call (the first call: 1/60), held to
 //                      0.0001 .. 0.1 so that a stall slows the game instead of making it jump
@@ -52,6 +55,8 @@ public:
 
 private:
     WindowFrontEnd() = default;
+    void apply_window_settings();
+    void save_screenshot();
 
     std::unique_ptr<SdlWindow> window_;
     Engine* engine_ = nullptr;
@@ -60,6 +65,8 @@ private:
     std::uint64_t last_counter_ = 0;
     FramePacer pacer_{0};
     bool closed_ = false;
+    bool fullscreen_ = false;
+    bool fullscreen_failed_ = false;
 };
 
 } // namespace tf::app

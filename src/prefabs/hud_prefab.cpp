@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "hunt/desktop_controls.hpp"
 #include "hunt/help_handler.hpp"
 #include "hunt/hint_manager.hpp"
 #include "hunt/level_info.hpp"
@@ -24,7 +25,7 @@ namespace prefabs {
 namespace {
 
 const tf::Color kClear(1, 1, 1, 0);
-const tf::Color kButton(0.16f, 0.30f, 0.18f, 0.92f);
+const tf::Color kButtonColor(0.16f, 0.30f, 0.18f, 0.92f);
 
 tf::Image& overlay(tf::Transform& parent, const std::string& name, tf::Color color) {
     tf::Image& im = ui::panel(parent, name, {0, 0}, {1280, 720}, color);
@@ -123,6 +124,8 @@ PlayAreaManager& build_hud() {
     ui::text(fire.transform(), "Text", "Fire", {0, 0}, {170, 170}, 32);
     ui::button(c, "Btn_Zoom", "Zoom", {360, -280}, {130, 90}, m, "ZoomClick");
     ui::button(c, "Btn_Pause", "II", {-580, 310}, {90, 90}, m, "Btn_PauseClick");
+    // Beside the canvas, not on it: a paused hunt hides the canvas, and its keys still resume.
+    tf::GameObject::create("DesktopControls").add_component<DesktopControls>()->Manager = m;
     return *m;
 }
 

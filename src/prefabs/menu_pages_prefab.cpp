@@ -7,11 +7,14 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/toggle.hpp"
 #include "menus/daily_bonus_script.hpp"
 #include "menus/daily_bonus_ui_handler.hpp"
 #include "menus/menu_handler.hpp"
 #include "prefabs/ui_builders.hpp"
+#include "state/desktop_settings.hpp"
 #include "ui_motion/move_ui_base.hpp"
 
 namespace prefabs {
@@ -89,6 +92,43 @@ ButtonAnims& make_daily_bonus(tf::Transform& root) {
     return *anims;
 }
 
+/// The desktop settings on the settings page: two look sensitivities, invert Y, fullscreen and
+/// the hunt's key bindings (a button per action; pressing it waits for the new key).
+void build_desktop_settings(tf::Transform& page) {
+    auto& root = tf::GameObject::create("Obj_DesktopSettings", &page);
+    auto* ds = root.add_component<DesktopSettings>();
+    tf::Transform& r = root.transform();
+    auto slider = [&](const char* name, const char* label, float y, const char* op) {
+        ui::text(r, std::string(name) + "_Label", label, {260, y}, {220, 50}, 24);
+        tf::Image& track = ui::panel(r, name, {470, y}, {200, 36}, tf::Color(0, 0, 0, 0.45f));
+        auto* s = track.game_object().add_component<tf::Slider>();
+        s->set_min_value(DesktopSettings::kMinSensitivity);
+        s->set_max_value(DesktopSettings::kMaxSensitivity);
+        s->on_value_changed.add_call(ds, op);
+        return s;
+    };
+    auto toggle = [&](const char* name, const char* label, float y, const char* op) {
+        ui::text(r, std::string(name) + "_Label", label, {260, y}, {220, 50}, 24);
+        tf::Image& box = ui::panel(r, name, {470, y}, {44, 44}, tf::Color(0, 0, 0, 0.45f));
+        auto* t = box.game_object().add_component<tf::Toggle>();
+        t->graphic =
+            &ui::panel(box.transform(), "Checkmark", {0, 0}, {30, 30}, tf::Color(0.95f, 0.8f, 0.2f, 1));
+        t->on_value_changed.add_call(ds, op);
+        return t;
+    };
+    ds->Slider_Look = slider("Slider_Look", "Look", 200, "SetLookSensitivity");
+    ds->Slider_Zoomed = slider("Slider_Zoomed", "Zoomed look", 140, "SetZoomedSensitivity");
+    ds->Toggle_InvertY = toggle("Toggle_InvertY", "Invert Y", 80, "SetInvertY");
+    ds->Toggle_Fullscreen = toggle("Toggle_Fullscreen", "Fullscreen", 20, "SetFullscreen");
+    static const char* actions[] = {"Fire", "Zoom", "Reload", "Pause", "Targets"};
+    for (int i = 0; i < hunt_action_count; ++i) {
+        const float y = -50 - 55.0f * static_cast<float>(i);
+        ui::text(r, std::string("Bind_") + actions[i] + "_Label", actions[i], {260, y}, {220, 50}, 24);
+        tf::Button& b = ui::button(r, std::string("Btn_Bind_") + actions[i], "", {470, y}, {200, 48}, ds,
+                                   "StartRebind", tf::Arg{i});
+        ds->Text_Bind[i] = b.transform().find("Text")->game_object().get_component<tf::Text>();
+    }
+}
 } // namespace
 
 Menu_Handler& build_menu_pages() {
@@ -108,6 +148,7 @@ Menu_Handler& build_menu_pages() {
     ui::text(credits.transform(), "Text_Credits", "Tuskfallow", {0, -150}, {600, 60}, 28);
     ui::button(at(settings), "Btn_Home", "Home", {-500, 270}, {200, 72}, m, "Btn_SetHomeClick");
     ui::button(at(settings), "Btn_Sound", "Sound", {0, 100}, kButton, m, "Btn_SoundClick");
+    build_desktop_settings(at(settings));
     m->Canvas_Settings = &settings;
     m->Obj_Credits = &credits;
 

@@ -110,6 +110,9 @@ void Input::begin_frame() {
         real_.down[b] = real_.up[b] = false;
     real_.delta = {};
     scroll_ = {};
+    motion_ = {};
+    for (int b = 0; b < gamepad_button_count; ++b)
+        pad_.down[b] = pad_.up[b] = false;
     previous_mouse_position_ = mouse_position_;
     for (size_t i = touches_.size(); i-- > 0;) {
         TouchPhase p = touches_[i].phase;
@@ -178,6 +181,42 @@ bool Input::apply(const InputEvent& e, float now) {
     }
     case T::Scroll:
         scroll_ = scroll_ + e.position;
+        return true;
+    case T::MouseMotion:
+        real_.present = true;
+        real_.delta = real_.delta + e.position;
+        motion_ = motion_ + e.position;
+        return true;
+    case T::PadButtonDown:
+    case T::PadButtonUp: {
+        const int b = e.code;
+        if (b < 0 || b >= gamepad_button_count) return true;
+        if (e.type == T::PadButtonDown) {
+            if (pad_.up[b]) return false;
+            if (!pad_.held[b]) pad_.held[b] = pad_.down[b] = true;
+        } else {
+            if (pad_.down[b]) return false;
+            if (pad_.held[b]) {
+                pad_.held[b] = false;
+                pad_.up[b] = true;
+            }
+        }
+        return true;
+    }
+    case T::PadAxis:
+        if (e.code < 0 || e.code >= gamepad_axis_count || !std::isfinite(e.position.x)) return true;
+        pad_.axes[e.code] = mathf::clamp(e.position.x, -1.0f, 1.0f);
+        return true;
+    case T::PadConnect:
+        pad_.connected = e.code != 0;
+        if (!pad_.connected) {
+            // A controller pulled out mid-press lets go of everything it held.
+            for (int b = 0; b < gamepad_button_count; ++b) {
+                pad_.up[b] = pad_.held[b];
+                pad_.held[b] = false;
+            }
+            std::fill(std::begin(pad_.axes), std::end(pad_.axes), 0.0f);
+        }
         return true;
     case T::TouchBegin: {
         if (e.code < 0) return true;
@@ -264,7 +303,7 @@ void Input::finish_frame(float dt) {
         touch_began = t.phase == TouchPhase::Began;
     }
     // A finger landing somewhere new is a jump, not a movement.
-    mouse_delta_ = touch_began ? Vector2{} : mouse_position_ - previous_mouse_position_;
+    mouse_delta_ = touch_began ? Vector2{} : mouse_position_ - previous_mouse_position_ + motion_;
 
     if (!touches_.empty()) {
         const Touch& t = touches_.front();

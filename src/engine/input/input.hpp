@@ -17,6 +17,11 @@
 //                    multi_touch_enabled (when off only the first finger is seen),
 //                    simulate_mouse_with_touches (default on: the first touch drives the mouse
 //                    position and button 0), touch_supported (set by the front-end)
+//   captured mouse   pointer_motion(): movement reported while the window holds the pointer
+//                    (relative mode); it counts into "Mouse X" / "Mouse Y" and the device delta
+//                    but leaves mouse_position where it is
+//   gamepad          gamepad(): the first controller's buttons (down / up for one frame, like keys)
+//                    and axes (gamepad.hpp); all released and 0 while none is connected
 //   primary pointer  primary_pointer(): the first touch if any, else the mouse with button 0
 //   screen           screen_width / screen_height (default 1280 x 720), set_screen_size
 //   sources          synthetic() (scripts and tests; always there), set_device_source (the window
@@ -34,6 +39,7 @@
 #include <vector>
 
 #include "engine/core/vector.hpp"
+#include "engine/input/gamepad.hpp"
 #include "engine/input/input_source.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/input/synthetic_input.hpp"
@@ -110,6 +116,11 @@ public:
     Vector2 mouse_scroll_delta() const { return scroll_; }
     /// The mouse device alone (the event system routes touches separately).
     const MouseState& device_mouse() const { return real_; }
+    /// Movement of the captured pointer this frame (pixels, y up); zero when it is not captured.
+    Vector2 pointer_motion() const { return motion_; }
+
+    // Gamepad
+    const GamepadState& gamepad() const { return pad_; }
 
     // Touches
     int touch_count() const { return static_cast<int>(touches_.size()); }
@@ -171,6 +182,8 @@ private:
     bool mouse_down_[mouse_button_count] = {};
     bool mouse_up_[mouse_button_count] = {};
     Vector2 scroll_{};
+    Vector2 motion_{};
+    GamepadState pad_;
 
     std::vector<Touch> touches_;
     std::vector<TouchExtra> touch_extra_;

@@ -169,4 +169,29 @@ void SyntheticInput::resize(int width, int height) {
     push(InputEvent::Type::Resize, 0, {static_cast<float>(width), static_cast<float>(height)});
 }
 
+void SyntheticInput::move_captured(Vector2 delta) {
+    push(InputEvent::Type::MouseMotion, 0, delta);
+}
+
+void SyntheticInput::gamepad_connect(bool on) {
+    push(InputEvent::Type::PadConnect, on ? 1 : 0);
+}
+
+void SyntheticInput::gamepad_button_down(GamepadButton b) {
+    push(InputEvent::Type::PadButtonDown, static_cast<int>(b));
+}
+
+void SyntheticInput::gamepad_button_up(GamepadButton b) {
+    push(InputEvent::Type::PadButtonUp, static_cast<int>(b));
+}
+
+void SyntheticInput::gamepad_press(GamepadButton b) {
+    gamepad_button_down(b);
+    gamepad_button_up(b);
+}
+
+void SyntheticInput::gamepad_axis(GamepadAxis a, float value) {
+    push(InputEvent::Type::PadAxis, static_cast<int>(a), {value, 0});
+}
+
 } // namespace tf

@@ -4,6 +4,9 @@
 //   keys       press_key / release_key / tap_key by name ("space", "escape", "mouse 0", keys.hpp)
 //   mouse      move_mouse, mouse_button_down / mouse_button_up, click (move, down, up), scroll
 //   touches    touch_begin / touch_move / touch_end / touch_cancel by finger id, tap (begin, end)
+//   captured   move_captured: movement of a pointer the window holds (it does not move the mouse)
+//   gamepad    gamepad_connect, gamepad_button_down / gamepad_button_up / gamepad_press (down,
+//              up), gamepad_axis
 //   screen     resize
 //
 // Positions are pixels with the origin at the bottom left of the screen. Events queue until the
@@ -15,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/gamepad.hpp"
 #include "engine/input/input_source.hpp"
 
 namespace tf {
@@ -37,6 +41,14 @@ public:
     /// Moves there, presses and releases.
     void click(Vector2 position, int button = 0);
     void scroll(Vector2 delta);
+    void move_captured(Vector2 delta);
+
+    void gamepad_connect(bool on = true);
+    void gamepad_button_down(GamepadButton b);
+    void gamepad_button_up(GamepadButton b);
+    void gamepad_press(GamepadButton b);
+    /// Sticks -1 .. 1, triggers 0 .. 1 (held there until set again).
+    void gamepad_axis(GamepadAxis a, float value);
 
     /// False (reported) for a negative id or a finger already down.
     bool touch_begin(int finger_id, Vector2 position);

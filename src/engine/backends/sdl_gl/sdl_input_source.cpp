@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "engine/core/log.hpp"
+#include "engine/input/gamepad.hpp"
 #include "engine/input/keys.hpp"
 
 namespace tf {
@@ -147,6 +149,11 @@ void SdlInputSource::handle(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+        if (captured_) {
+            if (e.motion.xrel != 0 || e.motion.yrel != 0)
+                push(T::MouseMotion, 0, {float(e.motion.xrel), -float(e.motion.yrel)});
+            return;
+        }
         push(T::MouseMove, 0, from_window(float(e.motion.x), float(e.motion.y)));
         return;
     case SDL_MOUSEBUTTONDOWN:
@@ -154,8 +161,9 @@ void SdlInputSource::handle(const SDL_Event& e) {
         if (e.button.which == SDL_TOUCH_MOUSEID) return;
         int b = engine_button(e.button.button);
         if (b < 0) return;
-        // The press happens where the button is, even if no motion event came first.
-        push(T::MouseMove, 0, from_window(float(e.button.x), float(e.button.y)));
+        // The press happens where the button is, even if no motion event came first; a held
+        // pointer stays at the centre.
+        if (!captured_) push(T::MouseMove, 0, from_window(float(e.button.x), float(e.button.y)));
         push(e.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp, b);
         return;
     }
@@ -194,9 +202,75 @@ void SdlInputSource::handle(const SDL_Event& e) {
             fingers_.clear();
         }
         return;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (!pad_) open_first_gamepad();
+        return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (pad_ && e.cdevice.which == pad_id_) {
+            close_gamepad();
+            push(T::PadConnect, 0);
+            open_first_gamepad();
+        }
+        return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (!pad_ || e.cbutton.which != pad_id_ || e.cbutton.button >= gamepad_button_count) return;
+        push(e.type == SDL_CONTROLLERBUTTONDOWN ? T::PadButtonDown : T::PadButtonUp, e.cbutton.button);
+        return;
+    case SDL_CONTROLLERAXISMOTION: {
+        if (!pad_ || e.caxis.which != pad_id_ || e.caxis.axis >= gamepad_axis_count) return;
+        const bool trigger = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+                             e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        float v = float(e.caxis.value) / 32767.0f;
+        v = trigger ? std::clamp(v, 0.0f, 1.0f) : std::clamp(v, -1.0f, 1.0f);
+        push(T::PadAxis, e.caxis.axis, {v, 0});
+        return;
+    }
     default:
         return;
     }
+}
+
+SdlInputSource::~SdlInputSource() {
+    close_gamepad();
+    if (gamepads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlInputSource::set_captured(bool on) {
+    if (on == captured_) return;
+    captured_ = on;
+    if (on) push(InputEvent::Type::MouseMove, 0, from_window(float(width_) / 2, float(height_) / 2));
+}
+
+bool SdlInputSource::open_gamepads() {
+    if (gamepads_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        log_info("input: no gamepads ({})", SDL_GetError());
+        return false;
+    }
+    gamepads_ = true;
+    open_first_gamepad();
+    return true;
+}
+
+void SdlInputSource::open_first_gamepad() {
+    if (!gamepads_) return;
+    for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        if (SDL_GameController* c = SDL_GameControllerOpen(i)) {
+            pad_ = c;
+            pad_id_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+            log_info("input: gamepad \"{}\"", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?");
+            push(InputEvent::Type::PadConnect, 1);
+        }
+    }
+}
+
+void SdlInputSource::close_gamepad() {
+    if (!pad_) return;
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
+    pad_ = nullptr;
+    pad_id_ = -1;
 }
 
 void SdlInputSource::poll(InputFrame& frame) {

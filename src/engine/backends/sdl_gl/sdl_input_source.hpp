@@ -11,6 +11,14 @@
 // while it is down. Mouse events that SDL makes up from touches (SDL_TOUCH_MOUSEID) and touches
 // made up from the mouse are dropped: the engine simulates the mouse from touches itself.
 // Window size changes become Resize events. Key repeats are dropped (a held key stays held).
+//
+//   set_captured(on)   the window holds the pointer (relative mode): motion becomes MouseMotion
+//                      (y up), the pointer is put at the window's centre and stays there, so
+//                      presses land on the centre of the screen
+//   gamepads           open_gamepads() starts SDL's game-controller subsystem; the first
+//                      controller that arrives is used (the next one takes over when it leaves),
+//                      its buttons and axes become Pad* events (sticks and triggers scaled to
+//                      -1 .. 1 and 0 .. 1)
 
 #include <cstdint>
 #include <string_view>
@@ -29,6 +37,15 @@ class SdlInputSource : public InputSource {
 public:
     /// `width` x `height`: the window size in the coordinates of SDL's mouse events.
     SdlInputSource(int width, int height) : width_(width), height_(height) {}
+    ~SdlInputSource() override;
+    SdlInputSource(const SdlInputSource&) = delete;
+    SdlInputSource& operator=(const SdlInputSource&) = delete;
+
+    void set_captured(bool on);
+    bool captured() const { return captured_; }
+    /// False (with SDL's reason logged) when the subsystem cannot start; the game goes on without.
+    bool open_gamepads();
+    bool gamepad_connected() const { return pad_ != nullptr; }
 
     void handle(const SDL_Event& e);
     void poll(InputFrame& frame) override;
@@ -49,8 +66,15 @@ private:
         std::int64_t finger;
         int id;
     };
+    void open_first_gamepad();
+    void close_gamepad();
+
     int width_;
     int height_;
+    bool captured_ = false;
+    bool gamepads_ = false;
+    void* pad_ = nullptr; ///< SDL_GameController
+    std::int32_t pad_id_ = -1;
     std::vector<Finger> fingers_;
     std::vector<InputEvent> queue_;
 };

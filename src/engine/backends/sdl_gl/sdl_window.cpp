@@ -57,7 +57,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | (settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   settings.width, settings.height, flags);
@@ -67,11 +68,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        const std::string why = SDL_GetError();
+        error = "OpenGL 3.3 core is needed, the driver offers " + w->offered_gl() + " (" + why + ")";
         return nullptr;
     }
     if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, the driver offers " + w->gl_version();
+        error = "OpenGL 3.3 core is needed, the driver offers " + w->gl_version() + " on " + w->gl_renderer();
         return nullptr;
     }
     w->vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
@@ -141,6 +143,10 @@ void SdlWindow::hide() {
     SDL_HideWindow(window_);
 }
 
+bool SdlWindow::set_fullscreen(bool on) {
+    return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
 int SdlWindow::drawable_width() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -158,6 +164,21 @@ int SdlWindow::refresh_rate() const {
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
     return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
+std::string SdlWindow::gl_renderer() const {
+    const GLubyte* v = glGetString(GL_RENDERER);
+    return v ? reinterpret_cast<const char*>(v) : "an unknown renderer";
+}
+
+std::string SdlWindow::offered_gl() {
+    // What the driver gives when asked for nothing in particular, to say what was found.
+    SDL_GL_ResetAttributes();
+    SDL_GLContext probe = SDL_GL_CreateContext(window_);
+    if (!probe) return "no OpenGL context at all";
+    std::string found = gl_version() + " on " + gl_renderer();
+    SDL_GL_DeleteContext(probe);
+    return found;
 }
 
 std::string SdlWindow::gl_version() const {

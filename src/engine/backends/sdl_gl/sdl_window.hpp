@@ -9,6 +9,10 @@
 //                           flag, focus and minimised state; then every event goes to the sink
 //   drawable size           pixels of the default framebuffer (what the renderer draws into)
 //   swap()                  presents the back buffer
+//   set_fullscreen(on)      desktop fullscreen, or back to the window
+//   high DPI                the window asks for the display's full pixel density: the drawable
+//                           may be larger than the window size (mouse positions stay in window
+//                           coordinates; the UI is laid out in those and drawn to the drawable)
 //   vsync / refresh_rate    whether swaps wait for the display, and its rate (what a frame cap uses)
 //
 // One window per process: it owns the SDL video subsystem while it lives.
@@ -51,6 +55,9 @@ public:
     void swap();
     /// Hides the window (a script run carries on after the window was closed).
     void hide();
+    /// Desktop fullscreen (the display's own mode, no mode switch) or back to the window; false
+    /// with SDL's error when the window system refuses.
+    bool set_fullscreen(bool on);
 
     /// The window was closed (or the system asked the program to quit).
     bool quit_requested() const { return quit_; }
@@ -73,10 +80,14 @@ public:
 
     /// "3.3 (Core Profile) Mesa 22.3.6" and the like.
     std::string gl_version() const;
+    /// "llvmpipe (LLVM 15.0.6, 256 bits)" and the like.
+    std::string gl_renderer() const;
     SDL_Window* handle() const { return window_; }
 
 private:
     SdlWindow() = default;
+    /// The version and renderer of a context made without the 3.3 core request.
+    std::string offered_gl();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "engine/backends/sdl_gl/sdl_input_source.hpp"
+#include "engine/input/gamepad.hpp"
 #include "engine/input/input.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -186,6 +187,69 @@ TEST_F(SdlInputInEngine, AResizedWindowResizesTheScreenAndFlipsByItsNewHeight) {
     EXPECT_EQ(input(*engine).screen_height(), 600);
     EXPECT_EQ(input(*engine).mouse_position().y, 499);
     EXPECT_TRUE(input(*engine).get_mouse_button_down(0));
+}
+
+TEST(SdlInputSource, ACapturedPointerReportsMovementAndStaysAtTheCentre) {
+    SdlInputSource s(1280, 720);
+    s.set_captured(true);
+    SDL_Event m = motion(900, 100);
+    m.motion.xrel = 12, m.motion.yrel = -5;
+    s.handle(m);
+    s.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 900, 100));
+    auto ev = drain(s);
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_EQ(ev[0].type, T::MouseMove) << "capturing puts the pointer at the centre";
+    EXPECT_EQ(ev[0].position.x, 640);
+    EXPECT_EQ(ev[1].type, T::MouseMotion);
+    EXPECT_EQ(ev[1].position.x, 12);
+    EXPECT_EQ(ev[1].position.y, 5) << "SDL's up is negative, the engine's positive";
+    EXPECT_EQ(ev[2].type, T::MouseDown) << "no jump to where the hidden cursor is";
+}
+
+// A virtual game controller through SDL's own event queue (no display needed).
+TEST(SdlInputSource, AVirtualGamepadBecomesPadEvents) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        GTEST_SKIP() << "this SDL has no virtual joysticks: " << SDL_GetError();
+    }
+    {
+        SdlInputSource s(1280, 720);
+        ASSERT_TRUE(s.open_gamepads());
+        auto pump = [&] {
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                s.handle(e);
+        };
+        pump();
+        if (!s.gamepad_connected()) {
+            SDL_JoystickDetachVirtual(index);
+            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+            GTEST_SKIP() << "SDL gives the virtual joystick no controller mapping";
+        }
+        drain(s);
+        SDL_Joystick* j = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+        ASSERT_NE(j, nullptr);
+        SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, 1);
+        SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+        SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_RIGHTX, -32768);
+        SDL_JoystickUpdate();
+        pump();
+        bool start = false;
+        float trigger = -1, stick = 0;
+        for (const InputEvent& e : drain(s)) {
+            if (e.type == T::PadButtonDown && e.code == int(GamepadButton::Start)) start = true;
+            if (e.type == T::PadAxis && e.code == int(GamepadAxis::RightTrigger)) trigger = e.position.x;
+            if (e.type == T::PadAxis && e.code == int(GamepadAxis::RightX)) stick = e.position.x;
+        }
+        EXPECT_TRUE(start);
+        EXPECT_FLOAT_EQ(trigger, 1);
+        EXPECT_FLOAT_EQ(stick, -1) << "held to the range";
+    }
+    SDL_JoystickDetachVirtual(index);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 } // namespace
