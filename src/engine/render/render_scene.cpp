@@ -52,7 +52,15 @@ void RenderScene::set_renderer(std::unique_ptr<Renderer> renderer) {
 void RenderScene::run_phase(Phase phase, Engine& engine) {
     if (phase != Phase::Render) return;
     simulate_particles(engine.time().delta_time());
-    collect();
+    // A headless run draws nothing: the draw lists (culling, bone matrices) would go unread, and
+    // lists kept from a drawing backend would point at objects that may be gone.
+    if (renderer_->draws()) {
+        collect();
+    } else {
+        draws_.clear();
+        skin_matrices_.clear();
+        views_.clear();
+    }
     renderer_->render(*this);
 }
 

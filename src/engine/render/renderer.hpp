@@ -29,6 +29,8 @@ struct RenderStats {
 
 class Renderer {
 public:
+    /// False for a backend that draws nothing: the render scene then skips collecting.
+    virtual bool draws() const { return true; }
     virtual ~Renderer() = default;
     /// Draws the frame the scene has collected (called in the render phase, right after collection;
     /// the scene's pointers are valid only during this call).
@@ -43,6 +45,8 @@ public:
 class NullRenderer : public Renderer {
 public:
     void render(const RenderScene&) override { ++frames_; }
+    /// Nothing is drawn, so the scene skips building its draw lists.
+    bool draws() const override { return false; }
     /// Always false: a headless run has no picture (logged once per call as a warning).
     bool screenshot(const std::filesystem::path& path) override;
     const char* name() const override { return "null"; }

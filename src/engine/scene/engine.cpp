@@ -1,7 +1,7 @@
 #include "engine/scene/engine.hpp"
 
 #include <algorithm>
-#include <unordered_set>
+#include <atomic>
 
 #include "engine/anim/animation_system.hpp"
 #include "engine/audio/audio_engine.hpp"
@@ -25,6 +25,11 @@
 #include "engine/ui/immediate_gui.hpp"
 
 namespace tf {
+
+size_t detail::next_system_slot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 namespace {
 Engine* g_current = nullptr;
 }
@@ -73,7 +78,7 @@ Engine::~Engine() {
     // Last made, first gone: a service may still reach those made before it.
     while (!systems_.empty()) {
         EngineSystem* s = systems_.back().get();
-        std::erase_if(system_index_, [s](const auto& entry) { return entry.second == s; });
+        std::replace(system_slots_.begin(), system_slots_.end(), s, static_cast<EngineSystem*>(nullptr));
         systems_.pop_back();
     }
     bind_global_random(nullptr);

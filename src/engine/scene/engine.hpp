@@ -25,8 +25,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -57,6 +55,15 @@ enum class Phase {
     Render,     ///< after late_update (on_gui runs right after it)
     EndOfFrame, ///< after destroys and the scene switch; the save commit is last
 };
+
+namespace detail {
+/// A small number per system type, handed out on first use (the same in every engine).
+size_t next_system_slot();
+template <class S> size_t system_slot() {
+    static const size_t slot = next_system_slot();
+    return slot;
+}
+} // namespace detail
 
 /// A subsystem that takes part in the frame.
 class EngineSystem {
@@ -111,13 +118,17 @@ public:
     template <class S> S& add_system(std::unique_ptr<S> s) {
         TF_ASSERT(!in_frame_, "a system was added during a frame");
         S& ref = *s;
-        system_index_[std::type_index(typeid(S))] = s.get();
+        const size_t slot = detail::system_slot<S>();
+        if (system_slots_.size() <= slot) system_slots_.resize(slot + 1, nullptr);
+        system_slots_[slot] = s.get();
         systems_.push_back(std::move(s));
         return ref;
     }
+    /// The system of type S, or null. A look-up is an index into a small table (services are asked
+    /// for many times a frame: cameras for the screen, components for the input).
     template <class S> S* system() const {
-        auto it = system_index_.find(std::type_index(typeid(S)));
-        return it == system_index_.end() ? nullptr : static_cast<S*>(it->second);
+        const size_t slot = detail::system_slot<S>();
+        return slot < system_slots_.size() ? static_cast<S*>(system_slots_[slot]) : nullptr;
     }
     /// The service of type S; asserts that the engine has one.
     template <class S> S& service() const {
@@ -192,7 +203,7 @@ private:
     std::unique_ptr<ImageCodec> image_codec_;
     TransferFactory transfer_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::unordered_map<std::type_index, EngineSystem*> system_index_;
+    std::vector<EngineSystem*> system_slots_; ///< by detail::system_slot<S>(); null where none
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> lists_[ListCount];

@@ -8,9 +8,17 @@ using namespace tf;
 
 namespace {
 
+// A backend that draws nothing but wants the frame collected, as a real one does.
+struct Looking : Renderer {
+    void render(const RenderScene&) override {}
+    bool screenshot(const std::filesystem::path&) override { return false; }
+    const char* name() const override { return "looking"; }
+};
+
 class RenderSceneTest : public tf::test::EngineTest {
 protected:
     RenderSceneTest() {
+        render_scene().set_renderer(std::make_unique<Looking>());
         GameObject& go = GameObject::create("Main Camera");
         go.set_tag("MainCamera");
         cam = go.add_component<Camera>();
@@ -196,6 +204,7 @@ TEST_F(RenderSceneTest, LightsAndParticleSystemsAreListed) {
 }
 
 TEST_F(RenderSceneTest, NullRendererGetsEveryFrameAndHasNoScreenshots) {
+    render_scene().set_renderer(nullptr); // back to the null backend
     auto* null = dynamic_cast<NullRenderer*>(&render_scene().renderer());
     ASSERT_NE(null, nullptr);
     step(3);
@@ -220,6 +229,16 @@ TEST_F(RenderSceneTest, NullRendererGetsEveryFrameAndHasNoScreenshots) {
     EXPECT_EQ(seen_by->frames, 1);
     EXPECT_EQ(seen_by->draws, 1u);
     EXPECT_TRUE(render_scene().screenshot("x.png"));
+}
+
+TEST_F(RenderSceneTest, AHeadlessRunCollectsNothing) {
+    cube("a", {0, 0, 5});
+    step();
+    EXPECT_FALSE(render_scene().views().empty());
+    render_scene().set_renderer(nullptr); // the null backend of a headless run
+    step();
+    EXPECT_TRUE(render_scene().views().empty());
+    EXPECT_TRUE(render_scene().draws().empty());
 }
 
 } // namespace
