@@ -44,18 +44,20 @@ constexpr float kStandClearance = 8;
 
 } // namespace
 
+// The renderer gathers every copy again each frame, so the counts are what a hunting frame can
+// afford (about 0.1 us a copy), not what the ground could hold.
 std::vector<VegetationLayer> vegetation_layers(int theme) {
     if (theme == 1)
-        return {{"TreePine", 260, 0.8f, 1.4f, 2.5f},
-                {"TreeOak", 160, 0.8f, 1.3f, 3.5f},
-                {"Bush", 260, 0.7f, 1.3f, 1.5f},
-                {"GrassTuft", 700, 0.8f, 1.6f, 1.0f},
-                {"Boulder", 70, 0.6f, 1.8f, 2.0f}};
-    return {{"Cactus", 200, 0.7f, 1.4f, 1.5f},
-            {"BushDry", 200, 0.7f, 1.3f, 1.5f},
-            {"GrassDry", 450, 0.8f, 1.6f, 1.0f},
-            {"RockDesert", 150, 0.6f, 2.0f, 2.0f},
-            {"Boulder", 70, 0.6f, 1.8f, 2.0f}};
+        return {{"TreePine", 130, 0.8f, 1.4f, 2.5f},
+                {"TreeOak", 80, 0.8f, 1.3f, 3.5f},
+                {"Bush", 120, 0.7f, 1.3f, 1.5f},
+                {"GrassTuft", 220, 0.8f, 1.6f, 1.0f},
+                {"Boulder", 40, 0.6f, 1.8f, 2.0f}};
+    return {{"Cactus", 110, 0.7f, 1.4f, 1.5f},
+            {"BushDry", 100, 0.7f, 1.3f, 1.5f},
+            {"GrassDry", 180, 0.8f, 1.6f, 1.0f},
+            {"RockDesert", 80, 0.6f, 2.0f, 2.0f},
+            {"Boulder", 40, 0.6f, 1.8f, 2.0f}};
 }
 
 bool clear_of_paths(const scenes::ThemeDef& theme, tf::Vector2 p, float radius) {
