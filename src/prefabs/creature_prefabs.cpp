@@ -1,7 +1,9 @@
 #include "prefabs/creature_prefabs.hpp"
 
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "creatures/anky_cs_dino.hpp"
@@ -16,6 +18,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/model.hpp"
 #include "engine/scene/game_object.hpp"
 
 namespace prefabs {
@@ -98,6 +101,61 @@ tf::GameObject& box(const std::string& name, tf::Transform* parent, Vector3 pos,
     return go;
 }
 
+// --- the models over the box skeletons ---------------------------------------------------
+
+/// Which animated object of a prefab carries the model's bone of this name (null: stays where the
+/// model put it).
+using BoneHost = std::function<tf::GameObject*(std::string_view bone)>;
+
+/// Dresses a box skeleton in the species' model: a "Model" object under `under`, scaled so that the
+/// model's hips stand at `hip_height` above `under` (its feet then on the ground), whose bones are
+/// handed to the animated boxes so that the clips move the skin; the boxes stop drawing. Colliders
+/// and tags are left alone. A missing model keeps the boxes visible, so the creature still shows
+/// where it stands. `lift` moves the model up, for a body whose hips are not above its origin.
+void dress_in_model(tf::GameObject& root, tf::Transform& under, const char* model_name, float hip_height,
+                    const BoneHost& host, float lift = 0) {
+    auto model = tf::load_model(root.engine(), model_name);
+    if (!model || model->placeholder || model->bones.empty()) return;
+    const std::vector<tf::MeshRenderer*> boxes = root.get_components_in_children<tf::MeshRenderer>(true);
+    auto& holder = tf::GameObject::create("Model", &under);
+    const float hips = model->bones.front().head.y;
+    const float scale = hips > 0.01f ? hip_height / hips : 1.0f;
+    holder.transform().set_local_scale({scale, scale, scale});
+    holder.transform().set_local_position({0, lift, 0});
+    auto& skin = static_cast<tf::SkinnedMeshRenderer&>(tf::attach_model(holder, *model));
+    // Handing the bones over keeps their world pose, so the bind pose still matches.
+    for (const tf::Ref<tf::GameObject>& bone : skin.bones) {
+        tf::GameObject* to = bone ? host(bone->name()) : nullptr;
+        if (to) bone->transform().set_parent(&to->transform());
+    }
+    for (tf::MeshRenderer* box : boxes)
+        box->set_enabled(false);
+}
+
+/// The dinosaur skeleton's box that moves each model bone.
+tf::GameObject* dinosaur_bone_host(tf::GameObject& skeleton, std::string_view bone) {
+    auto at = [&](std::string_view path) -> tf::GameObject* {
+        tf::Transform* t = skeleton.transform().find(std::string(path));
+        return t ? &t->game_object() : nullptr;
+    };
+    if (bone == "Hips" || bone == "Spine" || bone == "Chest") return at("Body");
+    if (bone == "Neck") return at("Body/Neck");
+    if (bone == "Head" || bone == "Jaw") return at("Body/Neck/Head");
+    if (bone.starts_with("Tail")) return at("Body/Tail");
+    // The model's left side is +x, where the boxes' "R" legs stand.
+    const bool plus_x = bone.ends_with(".L");
+    if (bone.starts_with("Thigh") || bone.starts_with("Shin") || bone.starts_with("Foot"))
+        return at(plus_x ? "Body/Leg_BR" : "Body/Leg_BL");
+    if (bone.starts_with("Arm") || bone.starts_with("Forearm"))
+        return at(plus_x ? "Body/Leg_FR" : "Body/Leg_FL");
+    return nullptr;
+}
+
+tf::GameObject* find_object(tf::GameObject& root, std::string_view path) {
+    tf::Transform* t = root.transform().find(path);
+    return t ? &t->game_object() : nullptr;
+}
+
 // --- the dinosaur skeleton ----------------------------------------------------------------
 
 constexpr const char* kBody = "Skeleton/Body";
@@ -175,6 +233,8 @@ std::pair<tf::GameObject*, tf::GameObject*> build_skeleton(tf::GameObject& root,
     // Every species has a head to animate; only those with a head collider can be shot in it.
     tf::GameObject* head = &box("Head", &neck.transform(), {0, len * 0.05f, len * 0.18f},
                                 {len * 0.15f, len * 0.15f, len * 0.2f}, s.color);
+    dress_in_model(root, skeleton.transform(), s.name, h,
+                   [&skeleton](std::string_view bone) { return dinosaur_bone_host(skeleton, bone); });
     return {&body, head};
 }
 
@@ -237,6 +297,9 @@ std::shared_ptr<tf::AnimatorController> make_ptera_animator() {
     return c;
 }
 
+/// The reptile's model keeps its own size: hips this high.
+constexpr float kPteraHips = 0.35f;
+
 tf::GameObject& build_ptera(tf::Transform* parent) {
     const tf::Color color{0.45f, 0.35f, 0.3f};
     auto& root = tf::GameObject::create("Pteranodon", parent);
@@ -245,6 +308,16 @@ tf::GameObject& build_ptera(tf::Transform* parent) {
     box("Wing_L", &body.transform(), {-1.1f, 0, 0}, {1.8f, 0.05f, 0.7f}, color);
     box("Wing_R", &body.transform(), {1.1f, 0, 0}, {1.8f, 0.05f, 0.7f}, color);
     box("Head", &body.transform(), {0, 0.15f, 0.9f}, {0.2f, 0.2f, 0.6f}, color);
+    // The reptile's body hangs at its origin; its wings are the model's arms.
+    dress_in_model(
+        root, root.transform(), "Pterosaur", kPteraHips,
+        [&root](std::string_view bone) {
+            if (bone.starts_with("Arm") || bone.starts_with("Forearm"))
+                return find_object(root, bone.ends_with(".L") ? "Body/Wing_R" : "Body/Wing_L");
+            if (bone == "Neck" || bone == "Head" || bone == "Jaw") return find_object(root, "Body/Head");
+            return find_object(root, "Body");
+        },
+        -kPteraHips);
     // The collider sits on the root, beside the rigid body the reptile gains when it dies.
     root.add_component<tf::BoxCollider>()->set_size({3.6f, 0.5f, 1.4f});
     auto* route = root.add_component<tf::SplineController>();
@@ -397,6 +470,21 @@ std::shared_ptr<tf::AnimatorController> make_anky_animator() {
     return c;
 }
 
+/// The Ankylosaurus' animated bone that moves each model bone (its "L" side is +x).
+std::string_view anky_bone_host(std::string_view bone) {
+    if (bone == "Hips") return "Anky/root";
+    if (bone == "Spine") return kAnkyBones[6];
+    if (bone == "Chest") return kAnkyBones[8];
+    if (bone == "Neck") return kAnkyBones[10];
+    if (bone == "Head" || bone == "Jaw") return kAnkyBones[13];
+    if (bone == "Tail1") return kAnkyBones[1];
+    if (bone == "Tail2") return kAnkyBones[3];
+    if (bone == "Tail3") return kAnkyBones[5];
+    const bool plus_x = bone.ends_with(".L");
+    if (bone.starts_with("Arm") || bone.starts_with("Forearm")) return plus_x ? kAnkyLegs[1] : kAnkyLegs[0];
+    return plus_x ? kAnkyLegs[3] : kAnkyLegs[2];
+}
+
 tf::GameObject& build_anky(tf::Transform* parent) {
     const tf::Color color{0.5f, 0.45f, 0.3f};
     auto& root = tf::GameObject::create("Ankylosaurus", parent);
@@ -425,6 +513,8 @@ tf::GameObject& build_anky(tf::Transform* parent) {
     box("leg_fr", &bone_root.transform(), leg_at[1], {0.35f, 0.9f, 0.35f}, color);
     box("leg_bl", &pelvis.transform(), leg_at[2], {0.35f, 0.9f, 0.35f}, color);
     box("leg_br", &pelvis.transform(), leg_at[3], {0.35f, 0.9f, 0.35f}, color);
+    dress_in_model(root, model.transform(), "Ankylosaurus", 1.1f,
+                   [&root](std::string_view bone) { return find_object(root, anky_bone_host(bone)); });
 
     // The rifle's colliders beside the model; the root collider (inside the body, so shots meet
     // the tagged ones first) carries the rigid body and hears the water.

@@ -19,6 +19,8 @@
 //   fighting_creature_prefab(species), eating_creature_prefab(species)
 //                              background creatures with the dinosaur skeleton and no colliders
 //
+// Every creature wears its species model (content/models): a "Model" object with the skinned mesh,
+// its bones handed to the animated boxes, which stop drawing; the colliders stay on the boxes.
 // Creature colliders stay off layer 8, the ground's, which the Ankylosaurus' ground ray looks for.
 // Scenes give the instances their routes, refuges, targets and speeds.
 

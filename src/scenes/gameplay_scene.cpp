@@ -30,6 +30,7 @@
 #include "prefabs/result_panels_prefab.hpp"
 #include "prefabs/ride_prefabs.hpp"
 #include "prefabs/ui_builders.hpp"
+#include "prefabs/vegetation.hpp"
 #include "scenes/level_data.hpp"
 #include "state/my_game_prefs.hpp"
 #include "ui_motion/type_writer_cs.hpp"
@@ -176,6 +177,7 @@ tf::GameObject& build_safari_vehicle() {
 void build_gameplay(const ThemeDef& theme) {
     const std::vector<GunData>& gun_data = guns();
     build_world(theme);
+    prefabs::place_vegetation(theme);
 
     // The objective panels: the typed sentence, the reward, the hunt button. The typewriter wakes
     // before GameManager, which types the level's sentence as it wakes.
