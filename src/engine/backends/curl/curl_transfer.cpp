@@ -202,7 +202,11 @@ void CurlTransfer::Core::begin(Job& job) {
     opt(CURLOPT_URL, job.url.c_str());
     opt(CURLOPT_HTTPGET, 1L);
     opt(CURLOPT_PROTOCOLS_STR, allowed_protocols);
-    opt(CURLOPT_REDIR_PROTOCOLS_STR, allowed_protocols);
+    // A secure address only ever leads on to secure ones.
+    const bool secure =
+        job.url.size() >= 6 && std::equal(job.url.begin(), job.url.begin() + 6,
+                                          "https:", [](char a, char b) { return std::tolower(a) == b; });
+    opt(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : allowed_protocols);
     opt(CURLOPT_FOLLOWLOCATION, 1L);
     opt(CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, lim.max_redirects)));
     opt(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<long long>(1, lim.connect_timeout.count())));

@@ -220,6 +220,31 @@ TEST(HttpClientTls, VerifiesThePeerCertificateAndTheHostName) {
     EXPECT_EQ(server.hits("/hello"), 1); // only the trusted request got through
 }
 
+// A secure address never leads on to a plain one; a plain one may go either way.
+TEST(HttpClientTls, RedirectsFromHttpsStayOnHttps) {
+    test::bypass_proxies_for_loopback();
+    test::LoopbackServer secure(/*tls=*/true);
+    test::LoopbackServer plain;
+    HttpClient client(make_curl_transfer());
+    TransferOptions options = client.options();
+    options.ca_file = test::TestCertificates::authority();
+    client.set_options(options);
+
+    auto down = client.get(secure.url("/redirect?to=" + plain.url("/hello"), "localhost"));
+    ASSERT_TRUE(test::wait_for_test(*down, hang_guard));
+    EXPECT_FALSE(down->ok());
+    EXPECT_EQ(plain.hits("/hello"), 0);
+
+    auto across = client.get(secure.url("/redirect?to=" + secure.url("/hello", "localhost"), "localhost"));
+    ASSERT_TRUE(test::wait_for_test(*across, hang_guard));
+    EXPECT_TRUE(across->ok()) << across->error();
+    EXPECT_EQ(across->text(), "hello, world");
+
+    auto up = client.get(plain.url("/redirect?to=" + secure.url("/hello", "localhost")));
+    ASSERT_TRUE(test::wait_for_test(*up, hang_guard));
+    EXPECT_TRUE(up->ok()) << up->error();
+}
+
 TEST(HttpClientLifetime, DestroyingTheClientCancelsRunningRequests) {
     test::bypass_proxies_for_loopback();
     test::LoopbackServer server;

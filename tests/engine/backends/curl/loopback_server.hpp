@@ -10,6 +10,7 @@
 //   /chain/N        redirects to /chain/N-1; /chain/0 answers "end"
 //   /loop           redirects to itself
 //   /to-ftp, /to-file   redirect to another scheme
+//   /redirect?to=URL    redirects to URL
 //
 // HTTPS variant: the same routes behind the test certificate in tls/ (issued for "localhost" only).
 
@@ -121,6 +122,10 @@ public:
         srv.Get("/to-file", [this](const httplib::Request& req, httplib::Response& res) {
             count(req);
             res.set_redirect("file:///etc/hostname");
+        });
+        srv.Get("/redirect", [this](const httplib::Request& req, httplib::Response& res) {
+            count(req);
+            res.set_redirect(req.get_param_value("to"));
         });
 
         port_ = srv.bind_to_any_port("127.0.0.1");
