@@ -6,12 +6,14 @@
 #include <SDL.h>
 
 #include "engine/backends/sdl_gl/gl_renderer.hpp"
+#include "engine/backends/sdl_gl/sdl_clipboard.hpp"
 #include "engine/backends/sdl_gl/sdl_input_source.hpp"
 #include "engine/backends/sdl_gl/sdl_window.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/cursor.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/application.hpp"
+#include "engine/platform/clipboard.hpp"
 #include "engine/platform/resources.hpp"
 #include "engine/render/render_scene.hpp"
 #include "engine/scene/engine.hpp"
@@ -26,10 +28,14 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(std::string& error) {
     if (!window) return nullptr;
     std::unique_ptr<WindowFrontEnd> f(new WindowFrontEnd());
     f->window_ = std::move(window);
+    // Shares go to the desktop's clipboard while there is a window.
+    set_clipboard(std::make_unique<SdlClipboard>());
     return f;
 }
 
-WindowFrontEnd::~WindowFrontEnd() = default;
+WindowFrontEnd::~WindowFrontEnd() {
+    set_clipboard(nullptr); // before SDL goes with the window
+}
 
 bool WindowFrontEnd::attach(Engine& engine, std::string& error) {
     auto renderer = std::make_unique<GlRenderer>(*window_, engine);
