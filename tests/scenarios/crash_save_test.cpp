@@ -3,6 +3,7 @@
 // drops below what was last seen committed, and unlocked levels never go back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -108,16 +109,23 @@ TEST(CrashSaveTest, KillingTheGameAtRandomMomentsNeverLosesCommittedProgress) {
     ScratchDir scratch("crash-save");
     const fs::path data = scratch.path() / "data";
     const std::vector<int> prices = gun_prices();
-    // A fixed schedule, so a failure replays; the kills fall anywhere from start-up to mid-hunt.
-    std::mt19937 schedule(20261224);
-    std::uniform_int_distribution<int> delay_ms(40, 450);
-
+    // The kills are spread over 1 to 10 times what a start-up of the game takes on this machine
+    // (measured by the first read-back), so they fall anywhere from start-up to the fifth level or
+    // so on a fast machine and a slow or sanitized one alike. The draws are seeded: the same
+    // schedule every run, relative to the machine's speed.
+    const auto started = std::chrono::steady_clock::now();
     Progress seen = read_back(data, scratch.path(), prices);
+    const auto unit = std::max(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started),
+        std::chrono::milliseconds(20));
     const Progress first = seen;
+    std::mt19937 schedule(20261224);
+    std::uniform_real_distribution<double> units(1.0, 10.0);
     for (int round = 1; round <= 10; ++round) {
-        const int delay = delay_ms(schedule);
-        play_and_kill(data, std::chrono::milliseconds(delay));
-        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(delay) + " ms");
+        const auto delay = std::chrono::milliseconds(static_cast<long>(unit.count() * units(schedule)));
+        play_and_kill(data, delay);
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(delay.count()) +
+                     " ms");
         Progress now = read_back(data, scratch.path(), prices);
         EXPECT_TRUE(corrupt_files(data).empty()) << "the save was found damaged";
         EXPECT_GE(now.wealth, seen.wealth) << "coins " << seen.coins << " -> " << now.coins;
