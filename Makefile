@@ -56,8 +56,8 @@ fuzz: deps-test
 	@cmake --build --preset fuzz -j $(JOBS)
 	@fuzz/run $(SECONDS)
 
-# The bot plays the campaign again and again under the sanitizer build for HOURS of game time
-# (default 2); memory at the start and the end. Not part of CI.
+# One process in which the bot plays the campaign again and again under the sanitizer build for
+# about HOURS of game time (default 2); memory after each campaign. Not part of CI.
 HOURS ?= 2
 soak: deps-test
 	@$(call CONFIGURE,build-asan,asan-ubsan)
