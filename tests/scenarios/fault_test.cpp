@@ -138,17 +138,28 @@ bool has_xvfb() {
 TEST(NoSoundDevice, AWindowedRunSaysSoOnceAndPlaysOnSilent) {
     if (!has_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     ScratchDir scratch("no-sound");
-    // An output list naming no real output leaves the sound library with no device to open. The GL
-    // driver keeps a few allocations to the end that a sanitized build would report as leaks.
+    // The sound library's output list decides the device: its own silent output opens one (so the
+    // choice is really forced, whatever sound this machine has), a name of no output opens none.
+    // The GL driver keeps a few allocations to the end that a sanitized build would report as leaks.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string env = "env ALSOFT_DRIVERS=no-such-output LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS='" +
-                            std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0'";
-    GameRun r = run_game("--seed 1 --offline --data-dir " + (scratch.path() / "data").string(),
-                         "until scene Menu within 5\nframes 30\n",
-                         "xvfb-run -a -s '-screen 0 640x480x24' " + env, scratch.path() / "stderr.txt");
-    const std::string log = read_file(scratch.path() / "stderr.txt");
-    EXPECT_EQ(r.exit_code, 0) << r.output << log;
-    EXPECT_EQ(count_lines_with(log, "no sound device"), 1) << log;
+    const std::string leaks = " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS='" + std::string(asan ? asan : "") +
+                              (asan && *asan ? ":" : "") + "detect_leaks=0'";
+    const struct {
+        const char* outputs;
+        int fallback_lines;
+    } cases[] = {{"null", 0}, {"no-such-output", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outputs);
+        GameRun r = run_game(
+            "--seed 1 --offline --data-dir " + (scratch.path() / "data").string(),
+            "until scene Menu within 5\nframes 30\n",
+            "xvfb-run -a -s '-screen 0 640x480x24' env ALSOFT_DRIVERS=" + std::string(c.outputs) + leaks,
+            scratch.path() / "stderr.txt");
+        const std::string log = read_file(scratch.path() / "stderr.txt");
+        EXPECT_EQ(r.exit_code, 0) << r.output << log;
+        EXPECT_EQ(r.last_line(), "script: 2 steps passed") << log;
+        EXPECT_EQ(count_lines_with(log, "no sound device"), c.fallback_lines) << log;
+    }
 }
 
 } // namespace
