@@ -11,7 +11,7 @@ CONFIGURE = if ! grep -qs '^CMAKE_GENERATOR:INTERNAL=Ninja' $(1)/CMakeCache.txt 
 	! grep -qs '^CMAKE_HOME_DIRECTORY:INTERNAL=$(CURDIR)$$' $(1)/CMakeCache.txt; then \
 	cmake --preset $(2) --fresh >/dev/null; fi
 
-.PHONY: all deps deps-test configure build game play test bench fuzz format clean
+.PHONY: all deps deps-test configure build game play test bench fuzz soak format clean
 
 all: build
 
@@ -55,6 +55,14 @@ fuzz: deps-test
 	@$(call CONFIGURE,build-fuzz,fuzz)
 	@cmake --build --preset fuzz -j $(JOBS)
 	@fuzz/run $(SECONDS)
+
+# One process in which the bot plays the campaign again and again under the sanitizer build for
+# about HOURS of game time (default 2); memory after each campaign. Not part of CI.
+HOURS ?= 2
+soak: deps-test
+	@$(call CONFIGURE,build-asan,asan-ubsan)
+	@cmake --build --preset asan-ubsan -j $(JOBS) --target tuskfallow
+	@SOAK_HOURS=$(HOURS) scripts/soak build-asan
 
 format:
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

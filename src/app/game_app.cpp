@@ -101,7 +101,10 @@ int GameApp::run() {
     if (options_.autoplay) {
         Autoplay bot(
             options_.dt, [this] { frame(); }, std::cout);
-        return bot.run(options_.levels.empty() ? campaign_levels() : options_.levels);
+        const int result = bot.run(options_.levels.empty() ? campaign_levels() : options_.levels);
+        // For long runs (scripts/soak) that add up game time; stdout keeps the bot's own lines.
+        std::cerr << "autoplay: " << bot.seconds_played() << " s of game time\n";
+        return result;
     }
     long long frames = 1;
     if (front_end_) front_end_->frame_time(); // the clock starts after the first frame
