@@ -33,7 +33,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)), asked_headl
             options_.headless = true;
         }
     }
-    // Sound and pictures: the devices of a windowed run, the silent and blank ones otherwise.
+    // Sound: the device of a windowed run, the silent one otherwise (pictures decode in both).
     engine_ = std::make_unique<Engine>(options_.headless ? headless_backends(options_.offline)
                                                          : windowed_backends(options_.offline));
 
