@@ -20,10 +20,15 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/model.hpp"
 #include "engine/scene/game_object.hpp"
+#include "prefabs/prefab_parts.hpp"
 
 namespace prefabs {
 namespace {
 
+using parts::box;
+using parts::clip;
+using parts::euler_track;
+using parts::position_track;
 using tf::Vector3;
 
 struct Species {
@@ -58,47 +63,12 @@ const Species* species_entry(int index) {
 
 // --- clip helpers -------------------------------------------------------------------------
 
-tf::Track euler_track(std::string path, std::vector<std::pair<float, Vector3>> keys) {
-    tf::Track t;
-    t.path = std::move(path);
-    for (auto& [time, v] : keys)
-        t.euler.push_back({time, v});
-    return t;
-}
-
-tf::Track position_track(std::string path, std::vector<std::pair<float, Vector3>> keys) {
-    tf::Track t;
-    t.path = std::move(path);
-    for (auto& [time, v] : keys)
-        t.position.push_back({time, v});
-    return t;
-}
-
 /// A swing about x: 0 -> +a -> 0 -> -a -> 0 over `len` (offset by half a cycle when `opposite`).
 tf::Track swing(std::string path, float len, float a, bool opposite, Vector3 axis = {1, 0, 0}) {
     const float s = opposite ? -a : a;
     return euler_track(
         std::move(path),
         {{0, {}}, {len * 0.25f, axis * s}, {len * 0.5f, {}}, {len * 0.75f, axis * -s}, {len, {}}});
-}
-
-tf::Clip clip(std::string name, float len, bool loop, std::vector<tf::Track> tracks) {
-    tf::Clip c;
-    c.name = std::move(name);
-    c.length = len;
-    c.loop = loop;
-    c.tracks = std::move(tracks);
-    return c;
-}
-
-tf::GameObject& box(const std::string& name, tf::Transform* parent, Vector3 pos, Vector3 size,
-                    tf::Color color) {
-    auto& go = tf::GameObject::create(name, parent);
-    go.transform().set_local_position(pos);
-    auto* mesh = go.add_component<tf::MeshRenderer>();
-    mesh->mesh = tf::make_box(size);
-    mesh->material.color = color;
-    return go;
 }
 
 // --- the models over the box skeletons ---------------------------------------------------

@@ -15,46 +15,22 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/scene/game_object.hpp"
+#include "prefabs/prefab_parts.hpp"
 
 namespace prefabs {
 namespace {
 
+using parts::box;
+using parts::clip;
 using tf::Vector3;
-
-tf::GameObject& box(const std::string& name, tf::Transform* parent, Vector3 pos, Vector3 size,
-                    tf::Color color) {
-    auto& go = tf::GameObject::create(name, parent);
-    go.transform().set_local_position(pos);
-    auto* mesh = go.add_component<tf::MeshRenderer>();
-    mesh->mesh = tf::make_box(size);
-    mesh->material.color = color;
-    return go;
-}
-
-tf::Track euler(std::string path, std::vector<std::pair<float, Vector3>> keys) {
-    tf::Track t;
-    t.path = std::move(path);
-    for (auto& [time, v] : keys)
-        t.euler.push_back({time, v});
-    return t;
-}
-
-tf::Clip clip(std::string name, float len, bool loop, std::vector<tf::Track> tracks) {
-    tf::Clip c;
-    c.name = std::move(name);
-    c.length = len;
-    c.loop = loop;
-    c.tracks = std::move(tracks);
-    return c;
-}
 
 std::shared_ptr<tf::AnimatorController> make_enemy_animator() {
     auto c = std::make_shared<tf::AnimatorController>();
     c->add_parameter("AnimationTo", tf::ParameterType::Int);
     auto stride = [](float len, float a) {
         return std::vector<tf::Track>{
-            euler("Leg_L", {{0, {a, 0, 0}}, {len / 2, {-a, 0, 0}}, {len, {a, 0, 0}}}),
-            euler("Leg_R", {{0, {-a, 0, 0}}, {len / 2, {a, 0, 0}}, {len, {-a, 0, 0}}}),
+            parts::euler_track("Leg_L", {{0, {a, 0, 0}}, {len / 2, {-a, 0, 0}}, {len, {a, 0, 0}}}),
+            parts::euler_track("Leg_R", {{0, {-a, 0, 0}}, {len / 2, {a, 0, 0}}, {len, {-a, 0, 0}}}),
         };
     };
     struct S {
@@ -62,18 +38,19 @@ std::shared_ptr<tf::AnimatorController> make_enemy_animator() {
         int value;
         tf::Clip clip;
     };
-    const std::vector<tf::Track> crouch = {euler("Leg_L", {{0, {-80, 0, 0}}}),
-                                           euler("Leg_R", {{0, {-80, 0, 0}}}),
-                                           euler("Torso", {{0, {20, 0, 0}}})};
+    const std::vector<tf::Track> crouch = {parts::euler_track("Leg_L", {{0, {-80, 0, 0}}}),
+                                           parts::euler_track("Leg_R", {{0, {-80, 0, 0}}}),
+                                           parts::euler_track("Torso", {{0, {20, 0, 0}}})};
     std::vector<tf::Track> fire = crouch;
-    fire.push_back(euler("Torso/Gun", {{0, {0, 0, 0}}, {0.1f, {-8, 0, 0}}, {0.2f, {0, 0, 0}}}));
+    fire.push_back(parts::euler_track("Torso/Gun", {{0, {0, 0, 0}}, {0.1f, {-8, 0, 0}}, {0.2f, {0, 0, 0}}}));
     const S states[] = {
         {"Walk", 0, clip("Walk", 1.0f, true, stride(1.0f, 25))},
         {"Run", 1, clip("Run", 0.5f, true, stride(0.5f, 45))},
         {"Crouch", 3, clip("Crouch", 1.0f, true, crouch)},
         {"CrouchFire", 5, clip("CrouchFire", 0.2f, true, fire)},
-        {"Pause", 25, clip("Pause", 2.0f, true, {euler("Torso", {{0, {}}, {1, {0, 15, 0}}, {2, {}}})})},
-        {"Dead", 10, clip("Dead", 0.8f, false, {euler("", {{0, {}}, {0.8f, {-90, 0, 0}}})})},
+        {"Pause", 25,
+         clip("Pause", 2.0f, true, {parts::euler_track("Torso", {{0, {}}, {1, {0, 15, 0}}, {2, {}}})})},
+        {"Dead", 10, clip("Dead", 0.8f, false, {parts::euler_track("", {{0, {}}, {0.8f, {-90, 0, 0}}})})},
     };
     for (const S& s : states)
         c->add_state(s.name, s.clip);
