@@ -9,7 +9,6 @@
 #include "hunt/game_manager.hpp"
 #include "hunt/play_area_manager.hpp"
 #include "hunt/ui_handler.hpp"
-#include "state/named_calls.hpp"
 
 const std::array<const char*, Level_Info::SpeciesCount> Level_Info::kSpeciesNames = {
     "Ankylosaurus", "Brachiosaurus", "Compsognathus",   "Dilophosaurus",     "Dimetrodon",

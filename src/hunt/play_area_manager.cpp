@@ -12,7 +12,6 @@
 #include "hunt/level_info.hpp"
 #include "hunt/raycastfire.hpp"
 #include "hunt/ui_handler.hpp"
-#include "state/named_calls.hpp"
 #include "ui_motion/alpha_script.hpp"
 
 tf::Ref<PlayAreaManager> PlayAreaManager::_instance;

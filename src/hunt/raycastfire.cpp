@@ -12,7 +12,6 @@
 #include "hunt/level_info.hpp"
 #include "hunt/play_area_manager.hpp"
 #include "state/my_game_prefs.hpp"
-#include "state/named_calls.hpp"
 
 tf::Ref<raycastfire> raycastfire::myscript;
 

@@ -12,9 +12,9 @@
 #include "hunt/game_manager.hpp"
 #include "hunt/timer_script.hpp"
 #include "menus/menu_handler.hpp"
+#include "services/achievement_unlocker.hpp"
 #include "services/ads_manager.hpp"
 #include "state/my_game_prefs.hpp"
-#include "state/named_calls.hpp"
 #include "state/scene_requests.hpp"
 
 tf::Ref<UI_Handler> UI_Handler::_instance;
@@ -146,7 +146,7 @@ void UI_Handler::LC_Properties() {
         const int level = manager().Selected_Level;
         ads->ShowRateDialog(level);
         ads->ShowShareDialog(level);
-        game::call_live("AchievementUnlocker", "CheckAch_Unlock");
+        if (AchievementUnlocker::myScript) AchievementUnlocker::myScript->CheckAch_Unlock();
         ads->SetStatusWithDelay(ReachedPage::LevelComplete, ads->levelCompleteAdDelay, 0);
     }
 }

@@ -3,29 +3,15 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/application.hpp"
 #include "engine/scene/engine.hpp"
+#include "hunt/ui_handler.hpp"
+#include "menus/gun_sel_handler.hpp"
 #include "services/kestrel_handler.hpp"
 #include "services/menu_ad_handler.hpp"
 #include "services/more_games_popup_handler.hpp"
 #include "services/plover_video_handler.hpp"
 #include "services/zorvex_lib_handler.hpp"
-#include "state/named_calls.hpp"
 
 namespace {
-
-// Runs a registered operation of the first live instance of `cls` and gives its text answer;
-// nullopt when the class, instance or operation is missing.
-std::optional<std::string> ask(const char* cls, const char* op, const tf::Arg& arg = {}) {
-    tf::Component* target = game::find_live(cls);
-    if (!target) return std::nullopt;
-    const tf::Operation* o = target->class_info().find_operation(op);
-    if (!o) return std::nullopt;
-    std::optional<tf::Arg> a = tf::convert_arg(arg, o->arg);
-    if (!a) return std::nullopt;
-    tf::OpResult r;
-    tf::Engine::current().guarded("call", target, [&] { r = o->call(target, *a); });
-    if (r.routine) target->start_coroutine(std::move(*r.routine));
-    return r.text ? r.text : std::optional<std::string>("");
-}
 
 AdsCalls defaults() {
     AdsCalls c;
@@ -76,8 +62,15 @@ AdsCalls defaults() {
     c.set_more_games_button = [] {
         if (MoreGamesPopupHandler* m = MoreGamesPopupHandler::Instance()) m->SetMoreGamesButton();
     };
-    c.after_video_success = [] { return game::call_live("UI_Handler", "Call_AFterVideoSucces"); };
-    c.watch_success = [] { return ask("GunSel_Handler", "watchSuccess"); };
+    c.after_video_success = [] {
+        UI_Handler* ui = UI_Handler::_instance.get();
+        if (ui) ui->Call_AFterVideoSucces();
+        return ui != nullptr;
+    };
+    c.watch_success = []() -> std::optional<std::string> {
+        if (GunSel_Handler* guns = GunSel_Handler::_instance.get()) return guns->watchSuccess();
+        return std::nullopt;
+    };
     return c;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // AdsCalls: the calls the ads manager and its reader make into the components of the other
 // services (the two ad adapters, the native bridge, the menu-ad and more-games handlers) and into
-// the screens it rewards. By default the services' own components are called directly through their
-// instances and the screens of the other subsystems by name, each skipped when its component is
-// absent; tests put their own in place and restore the defaults with reset().
+// the screens it rewards. By default each is called directly through its instance and skipped
+// when its component is absent; tests put their own in place and restore the defaults with reset().
 
 #include <functional>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "engine/platform/application.hpp"
 #include "engine/scene/engine.hpp"
+#include "menus/gun_sel_handler.hpp"
 #include "services/ads_manager.hpp"
 #include "services/zorvex_lib_handler.hpp"
-#include "state/named_calls.hpp"
 
 void BtnAct_AdsRelated::Call_RewardVideo(int Count) {
     AdsManager* ads = AdsManager::Instance();
@@ -34,7 +34,7 @@ void BtnAct_AdsRelated::Call_Promo() {
 }
 
 void BtnAct_AdsRelated::Call_FBWithOutId() {
-    if (!AdsManager::IsShared()) game::call_live("GunSel_Handler", "Btn_FConnectClick");
+    if (!AdsManager::IsShared() && GunSel_Handler::_instance) GunSel_Handler::_instance->Btn_FConnectClick();
 }
 
 TF_REGISTER(BtnAct_AdsRelated) {

@@ -7,7 +7,7 @@
 #include "menus/menu_handler.hpp"
 #include "state/loading_manager.hpp"
 #include "state/my_game_prefs.hpp"
-#include "state/named_calls.hpp"
+#include "support/call_by_name.hpp"
 
 using tf::prefs;
 using State = GameManager::GameState;
@@ -147,7 +147,7 @@ TEST_F(PanelsTest, LeavingAResultPanelEarlyPaysItsTotalExactlyOnce) {
         else
             ui->Call_LevelFail();
         if (c.wait > 0) run_for(c.wait);
-        ASSERT_TRUE(game::call_by_name(ui, c.button)) << c.button;
+        ASSERT_TRUE(tf::test::call_by_name(ui, c.button)) << c.button;
         EXPECT_EQ(balance() - before, c.paid) << c.wait;
         EXPECT_EQ(LoadingManager::SceneName, c.target);
         EXPECT_EQ(high_score(), c.complete ? balance() : high_before);
@@ -355,7 +355,7 @@ TEST_F(PanelsTest, PauseButtonsRestoreTimeAndPayNothing) {
     for (const Case& c : cases) {
         const int before = balance();
         tf::game_time().set_time_scale(0);
-        ASSERT_TRUE(game::call_by_name(ui, c.button)) << c.button;
+        ASSERT_TRUE(tf::test::call_by_name(ui, c.button)) << c.button;
         EXPECT_EQ(tf::game_time().time_scale(), 1);
         EXPECT_EQ(LoadingManager::SceneName, c.target);
         step();
@@ -383,7 +383,7 @@ TEST_F(PanelsTest, EveryLeaveButtonEndsASlowMotion) {
         else
             ui->Call_LevelFail();
         tf::game_time().set_time_scale(0.05f); // the bullet camera's slow motion
-        ASSERT_TRUE(game::call_by_name(ui, c.button)) << c.button;
+        ASSERT_TRUE(tf::test::call_by_name(ui, c.button)) << c.button;
         EXPECT_EQ(tf::game_time().time_scale(), 1);
         EXPECT_EQ(LoadingManager::SceneName, c.target);
         EXPECT_EQ(Menu_Handler::Is_FromLC, c.from_lc);
