@@ -50,6 +50,7 @@ void Menu_Handler::awake() {
 }
 
 void Menu_Handler::start() {
+    if (Canvas_Sound) Canvas_Sound->set_enabled(false);
     if (Is_FromLC || Is_FromGunBack)
         open_from_level_or_gun_back();
     else if (Is_FromGS) {
@@ -161,6 +162,7 @@ void Menu_Handler::Menu_Out() {
 
 void Menu_Handler::Settings_In() {
     show(Canvas_Settings, 2);
+    if (Canvas_Sound) Canvas_Sound->set_enabled(true);
     invoke("Disable_Credits", 1.0f);
 }
 
@@ -171,6 +173,7 @@ void Menu_Handler::Disable_Credits() {
 
 void Menu_Handler::Setting_Out() {
     hide(Canvas_Settings);
+    if (Canvas_Sound) Canvas_Sound->set_enabled(false);
     set_active(Obj_Credits, false);
 }
 
@@ -442,4 +445,5 @@ TF_REGISTER(Menu_Handler) {
     r.field("im_Lock", &Menu_Handler::im_Lock);
     r.field("Is_Theme1In", &Menu_Handler::Is_Theme1In);
     r.field("Is_Theme2In", &Menu_Handler::Is_Theme2In);
+    r.field("Canvas_Sound", &Menu_Handler::Canvas_Sound);
 }

@@ -15,6 +15,9 @@
 //   Btn_LSPlayClick  the level under the carousel, when unlocked, goes through the loading screen
 //                  to the gun screen
 //
+// The sound settings' own canvas (Canvas_Sound, persistent, when the scene has one) is shown with
+// the settings page and hidden with it.
+//
 // Page numbers: Exit 0, Menu 1, Settings 2, Store 3, Shop 4, ThemeSel 5, Theme1Levels 6,
 // Theme2Levels 7. The carousel page stays within 0..14 and the level within 1..15, also when a
 // finished theme stores 16.
@@ -22,6 +25,7 @@
 #include <string>
 
 #include "engine/scene/component.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "ui_motion/button_anims.hpp"
@@ -96,6 +100,7 @@ public:
     tf::Ref<tf::Image> im_Lock;
     bool Is_Theme1In = false;
     bool Is_Theme2In = false;
+    tf::Ref<tf::Canvas> Canvas_Sound;
 
 private:
     void show(const tf::Ref<ButtonAnims>& page, int count);

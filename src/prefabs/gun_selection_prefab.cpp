@@ -8,6 +8,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "localization/language_setup.hpp"
+#include "localization/language_text_keys.hpp"
 #include "menus/gun_sel_handler.hpp"
 #include "menus/rotate_object_by_user.hpp"
 #include "menus/rotateobject.hpp"
@@ -43,8 +45,9 @@ tf::GameObject& make_model(tf::Transform& parent, int index) {
     return gun;
 }
 
-tf::Image& bar(tf::Transform& parent, const std::string& name, const std::string& label, float y) {
-    ui::text(parent, name + "_Label", label, {-430, y}, {220, 40}, 22);
+tf::Image& bar(tf::Transform& parent, const std::string& name, const std::string& label, float y,
+               LanguageTextKeys::Texts& labels) {
+    labels.emplace_back(&ui::text(parent, name + "_Label", label, {-430, y}, {220, 40}, 22));
     ui::panel(parent, name + "_Back", {-230, y}, {200, 18}, tf::Color(0, 0, 0, 0.5f)).raycast_target = false;
     tf::Image& fill = ui::panel(parent, name, {-230, y}, {200, 18}, tf::Color(0.95f, 0.7f, 0.2f, 1));
     fill.type = tf::ImageType::Filled;
@@ -56,8 +59,21 @@ tf::Image& bar(tf::Transform& parent, const std::string& name, const std::string
 } // namespace
 
 GunSel_Handler& build_gun_selection() {
+    // The language first: its start writes the fixed texts and the select caption before the
+    // controller's start shows them.
+    auto& language = tf::GameObject::create("Language");
+    auto* setup = language.add_component<languageSetup>();
+    auto* keys = language.add_component<LanguageTextKeys>();
+
     auto& root = tf::GameObject::create("GunSel_Handler");
     auto* g = root.add_component<GunSel_Handler>();
+    languageSetup::languageSetupEvent.add(
+        [g = tf::Ref<GunSel_Handler>(g)] {
+            if (!languageSetup::mee) return;
+            if (std::string select = languageSetup::mee->getTxtFromXml("Select"); !select.empty())
+                g->Select = select;
+        },
+        setup);
 
     auto& turntable = tf::GameObject::create("Turntable");
     turntable.transform().set_position({0, 1, 3});
@@ -84,10 +100,10 @@ GunSel_Handler& build_gun_selection() {
     tf::Transform& c = canvas.transform();
     g->Text_GunName = &ui::text(c, "Text_GunName", guns.front().name, {0, 280}, {700, 80}, 48);
     g->Text_TotalCash = &ui::text(c, "Text_TotalCash", "0", {480, 300}, {280, 60}, 36);
-    g->m_FireRate = &bar(c, "m_FireRate", "Fire rate", 120);
-    g->m_ReloadSpeed = &bar(c, "m_ReloadSpeed", "Reload", 70);
-    g->m_Stability = &bar(c, "m_Stability", "Stability", 20);
-    g->m_Suppresion = &bar(c, "m_Suppresion", "Suppression", -30);
+    g->m_FireRate = &bar(c, "m_FireRate", "Fire rate", 120, keys->Text_FR);
+    g->m_ReloadSpeed = &bar(c, "m_ReloadSpeed", "Reload", 70, keys->Text_RS);
+    g->m_Stability = &bar(c, "m_Stability", "Stability", 20, keys->Text_SB);
+    g->m_Suppresion = &bar(c, "m_Suppresion", "Suppression", -30, keys->Text_SPR);
 
     tf::Button& sel = ui::button(c, "Btn_Sel", "", {0, -260}, {360, 80}, g, "Btn_SelectGun");
     g->Btn_Sel = &sel.game_object();
@@ -101,11 +117,14 @@ GunSel_Handler& build_gun_selection() {
     tf::Button& share = ui::button(c, "Btn_FConnect", "Share", {0, -160}, {300, 64}, g, "Btn_FConnectClick");
     share.game_object().set_active(false);
     g->Btn_FConnect = &share.game_object();
+    keys->Text_Connect = &ui::label(share);
 
     g->Btn_Next = &ui::button(c, "Btn_Next", ">", {520, 0}, {100, 100}, g, "Btn_NextGun").game_object();
     g->Btn_Prev = &ui::button(c, "Btn_Prev", "<", {-520, 0}, {100, 100}, g, "Btn_PrevGun").game_object();
-    ui::button(c, "Btn_Back", "Back", {-520, 300}, {180, 64}, g, "Btn_BackClick");
-    ui::button(c, "Btn_Shop", "Shop", {520, -300}, {180, 64}, g, "Btn_GSShopClick");
+    keys->Text_Back.emplace_back(
+        &ui::label(ui::button(c, "Btn_Back", "Back", {-520, 300}, {180, 64}, g, "Btn_BackClick")));
+    ui::keyed(ui::label(ui::button(c, "Btn_Shop", "Get coins", {520, -300}, {180, 64}, g, "Btn_GSShopClick")),
+              "GetCoins");
     return *g;
 }
 

@@ -6,7 +6,8 @@
 //                           balance texts, the four stat bars, the select / buy button, the
 //                           watch-videos button, the share button and the paging, back and shop
 //                           buttons bound to the controller; names, prices and stat bars come
-//                           from the gun data (content/guns.json)
+//                           from the gun data (content/guns.json); "Language" with the language
+//                           document and the text-key table for the screen's fixed texts
 
 class GunSel_Handler;
 

@@ -1,11 +1,16 @@
 #include "prefabs/ui_builders.hpp"
 
+#include "engine/render/picture.hpp"
+#include "engine/render/render_scene.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "localization/set_language_text.hpp"
 
 namespace prefabs::ui {
 namespace {
@@ -56,6 +61,24 @@ tf::Button& button(tf::Transform& parent, const std::string& name, const std::st
     if (target) b->on_click.add_call(target, operation, argument);
     text(face.transform(), "Text", label, {0, 0}, size, 28);
     return *b;
+}
+
+tf::Text& label(tf::Button& button) {
+    return *tf::Ref<tf::Text>(button.transform().find("Text")->game_object().get_component<tf::Text>());
+}
+
+setLanguageText& keyed(tf::Text& text, const std::string& key) {
+    auto* binding = text.game_object().add_component<setLanguageText>();
+    binding->txtAttribute = key;
+    binding->txtRef = &text;
+    return *binding;
+}
+
+void picture(tf::Image& image, const std::string& name) {
+    tf::Engine& engine = tf::Engine::current();
+    if (!tf::render_scene(engine).renderer().draws()) return;
+    image.sprite = tf::load_picture(engine, name);
+    image.color = tf::Color::white();
 }
 
 } // namespace prefabs::ui

@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for the menus' UI objects: a page canvas, a panel, a text, a button bound to an
-// operation. Positions are canvas units from the parent's centre (reference 1280 x 720).
+// operation, a text bound to a key of the language document, a content picture. Positions are
+// canvas units from the parent's centre (reference 1280 x 720).
 
 #include <string>
 
@@ -14,6 +15,8 @@ class Canvas;
 class Image;
 class Text;
 } // namespace tf
+
+class setLanguageText;
 
 namespace prefabs::ui {
 
@@ -31,5 +34,13 @@ tf::Text& text(tf::Transform& parent, const std::string& name, const std::string
 tf::Button& button(tf::Transform& parent, const std::string& name, const std::string& label, tf::Vector2 pos,
                    tf::Vector2 size, tf::Component* target, const std::string& operation,
                    const tf::Arg& argument = {});
+/// The label of a button made by button().
+tf::Text& label(tf::Button& button);
+/// Binds `text` to `key` of the language document: it shows the selected language's text and
+/// follows every language change (the authored text stays where the key has none).
+setLanguageText& keyed(tf::Text& text, const std::string& key);
+/// Shows content/pictures/<name> on `image` where the engine draws; elsewhere (headless runs and
+/// tests) the image keeps its colour, which is its look without the picture.
+void picture(tf::Image& image, const std::string& name);
 
 } // namespace prefabs::ui

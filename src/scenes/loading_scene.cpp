@@ -1,10 +1,14 @@
 #include "scenes/loading_scene.hpp"
 
+#include <string>
+
 #include "engine/scene/engine.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "localization/language_setup.hpp"
+#include "prefabs/ui_builders.hpp"
 #include "state/dummy_loading.hpp"
 #include "state/loading_manager.hpp"
 #include "state/loading_progress_bar.hpp"
@@ -34,9 +38,17 @@ tf::Text& add_text(tf::GameObject& parent, const char* name, const char* text, t
     return *t;
 }
 
+// The hints take turns, one per loading screen of the run.
+constexpr int kHints = 5;
+int next_hint = 0;
+
 } // namespace
 
 void build_loading_scene(tf::Scene&) {
+    // The language first: its start loads the document before the texts below ask it.
+    auto& language_go = tf::GameObject::create("Language");
+    auto* language = language_go.add_component<languageSetup>();
+
     auto& canvas_go = tf::GameObject::create("Canvas_Loading");
     canvas_go.add_component<tf::Canvas>();
 
@@ -68,6 +80,12 @@ void build_loading_scene(tf::Scene&) {
     bar->LoadingBar = &fill;
     bar->LoadingPer = &percent;
 
+    tf::Text& hint = add_text(canvas_go, "Text_Hint", "", {0, -320});
+    hint.font_size = 24;
+    tf::RectTransform::of(hint.game_object()).set_size({1100, 40});
+    next_hint = next_hint % kHints + 1;
+    prefabs::ui::keyed(hint, "Hint" + std::to_string(next_hint));
+
     auto* dummy = canvas_go.add_component<DummyLoading>();
     dummy->BG = &bg.game_object();
     dummy->BGSplash = &splash.game_object();
@@ -78,6 +96,16 @@ void build_loading_scene(tf::Scene&) {
     manager->Text_Loading = &loading_text;
     manager->ProgressBar = bar;
     manager->BG = &bg.game_object();
+
+    // Bound after the manager, whose start writes its own "Loading " first.
+    prefabs::ui::keyed(loading_text, "Loading");
+    languageSetup::languageSetupEvent.add(
+        [bar = tf::Ref<LoadingProgressBar>(bar)] {
+            if (!languageSetup::mee) return;
+            if (std::string words = languageSetup::mee->getTxtFromXml("Loading"); !words.empty())
+                bar->Text_Prefix = words;
+        },
+        language);
 }
 
 } // namespace scenes

@@ -49,6 +49,6 @@ void LoadingProgressBar::update() {
         f_PercentageVisible = mf_Percentage;
         SetPercentage(mf_Percentage);
     }
-    LoadingPer->text = "Loading " + std::to_string(static_cast<int>(mf_Percentage)) + "%";
+    LoadingPer->text = Text_Prefix + std::to_string(static_cast<int>(mf_Percentage)) + "%";
     LoadingBar->set_fill_amount(mf_Percentage / 100.0f);
 }

@@ -5,9 +5,11 @@
 //   SetBasicRect()      both rectangles := the bar picture's rectangle; Is_True := true
 //   SetPercentage(p)    current rectangle := width p / 100 of the full one (0 .. full), full height
 //   update              a new mf_Percentage (once the rectangles are known) is remembered and
-//                       applied; LoadingPer := "Loading <whole percent>%", bar fill := percent / 100
+//                       applied; LoadingPer := Text_Prefix + "<whole percent>%", bar fill := percent / 100
 //
 // The rectangles are kept for the bar's drawing and for inspection; the fill is what shows.
+
+#include <string>
 
 #include "engine/core/rect.hpp"
 #include "engine/scene/component.hpp"
@@ -30,4 +32,5 @@ public:
     bool Is_True = false;          ///< the rectangles are known
     tf::Ref<tf::Text> LoadingPer;
     tf::Ref<tf::Image> LoadingBar;
+    std::string Text_Prefix = "Loading "; ///< the words before the percentage (the scene's language)
 };
