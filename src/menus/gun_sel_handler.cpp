@@ -8,6 +8,7 @@
 #include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "localization/language_setup.hpp"
 #include "menus/menu_handler.hpp"
 #include "services/ads_manager.hpp"
 #include "state/loading_manager.hpp"
@@ -203,7 +204,12 @@ void GunSel_Handler::CheckForVideoAvailablity() {
 void GunSel_Handler::SetVideoCount() {
     const int count = tf::prefs().get_int(videosKey, kVideosToUnlock);
     if (count <= 0) return;
-    Text_5Video->text = "Watch " + std::to_string(count) + " Videos to\nUnlock the Gun";
+    // The words come from the language in force; "{0}" is the count, "_" a line break.
+    std::string words = languageSetup::mee ? languageSetup::mee->getTxtFromXml("WatchVideos") : "";
+    if (words.empty()) words = "Watch {0} Videos to_Unlock the Gun";
+    if (auto at = words.find("{0}"); at != std::string::npos) words.replace(at, 3, std::to_string(count));
+    std::replace(words.begin(), words.end(), '_', '\n');
+    Text_5Video->text = words;
 }
 
 std::string GunSel_Handler::watchSuccess() {

@@ -108,7 +108,7 @@ GunSel_Handler& build_gun_selection() {
     tf::Button& sel = ui::button(c, "Btn_Sel", "", {0, -260}, {360, 80}, g, "Btn_SelectGun");
     g->Btn_Sel = &sel.game_object();
     g->Text_GunCost = &ui::text(sel.transform(), "Text_GunCost", g->Select, {0, 0}, {360, 80}, 34);
-    g->Btn_Select = &ui::text(sel.transform(), "Btn_Select", g->Select, {0, -50}, {360, 40}, 22);
+    g->Btn_Select = &ui::text(sel.transform(), "Btn_Select", "", {0, -50}, {360, 40}, 22);
     // The rewarded-video side binds this button to its video request.
     tf::Button& watch = ui::button(c, "Btn_Watch5Video", "", {0, -260}, {420, 90}, nullptr, "");
     watch.game_object().set_active(false);
