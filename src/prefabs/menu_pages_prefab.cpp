@@ -217,8 +217,11 @@ void place_sound_controls(Menu_Handler& m) {
     };
     place(sm->Slider_Music.get(), {-330, 150}, {240, 30});
     place(sm->Slider_Sound.get(), {-330, 95}, {240, 30});
-    if (sm->Text_MusicVol) place(sm->Text_MusicVol.get(), {-150, 150}, {100, 40});
-    if (sm->Text_SoundVol) place(sm->Text_SoundVol.get(), {-150, 95}, {100, 40});
+    for (auto [t, y] : {std::pair{sm->Text_MusicVol, 150.0f}, std::pair{sm->Text_SoundVol, 95.0f}}) {
+        if (!t) continue;
+        place(t.get(), {-150, y}, {100, 40});
+        t->color = tf::Color::white();
+    }
     if (tf::Transform* sw = sm->TargetImage->transform().parent()) {
         auto& rt = tf::RectTransform::of(sw->game_object());
         rt.set_anchored_position({-390, 40});
