@@ -77,7 +77,10 @@ setLanguageText& keyed(tf::Text& text, const std::string& key) {
 void picture(tf::Image& image, const std::string& name) {
     tf::Engine& engine = tf::Engine::current();
     if (!tf::render_scene(engine).renderer().draws()) return;
-    image.sprite = tf::load_picture(engine, name);
+    tf::SpriteRef sprite = tf::load_picture(engine, name);
+    // A missing picture keeps the image's own colour as its look.
+    if (!sprite->texture) return;
+    image.sprite = std::move(sprite);
     image.color = tf::Color::white();
 }
 
