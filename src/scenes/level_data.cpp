@@ -237,11 +237,15 @@ LevelDef parse_level(std::string_view file, const json& v, int theme, int number
         r.bad("level", "not an object; the default level is used");
         return l;
     }
+    // The tutorial level's sentence welcomes the player; every other level lists its targets.
+    const std::string_view sentence =
+        theme == 1 && number == 1 ? hunt::kTutorialObjectiveKey : hunt::kObjectiveKey;
+    l.objective = std::string(sentence);
     r.text("objective", l.objective, false);
     if (!hunt::is_objective_key(l.objective)) {
-        r.bad("objective", "\"" + l.objective + "\" is no objective sentence key; " +
-                               std::string(hunt::kObjectiveKey) + " is used");
-        l.objective = std::string(hunt::kObjectiveKey);
+        r.bad("objective",
+              "\"" + l.objective + "\" is no objective sentence key; " + std::string(sentence) + " is used");
+        l.objective = std::string(sentence);
     }
     r.number("time_limit", l.time_limit, 10, 3600);
     r.number("reward", l.reward, 0, 1000000);
