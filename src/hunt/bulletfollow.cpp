@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "hunt/raycastfire.hpp"
@@ -12,6 +13,12 @@ constexpr size_t kCurveX = 5;
 constexpr size_t kCurveZ = 6;
 constexpr size_t kCurveY = 7;
 } // namespace
+
+tf::Ref<Bulletfollow> Bulletfollow::running_;
+
+Bulletfollow* Bulletfollow::running() {
+    return running_.get();
+}
 
 float Bulletfollow::curve(size_t index, float time) const {
     return index < mAnimationCurves.size() ? mAnimationCurves[index].evaluate(time) : 0;
@@ -23,12 +30,18 @@ void Bulletfollow::start() {
                             "needs 8 curves, has " + std::to_string(mAnimationCurves.size()) +
                                 "; the missing ones read as 0");
     if (_TStartPos) mvStartPos = _TStartPos->transform().position();
+    running_ = this;
     if (raycastfire::myscript) raycastfire::myscript->Disable_GunControll();
 }
 
 void Bulletfollow::update() {
     if (raycastfire::myscript) mvEndPos = raycastfire::myscript->Temp;
     if (mfTime > 1) return;
+    // The press that fired the shot may still be this frame's; only a later one skips.
+    if (++updates_ > 1 && !ended_ && tf::input().primary_pointer().down) {
+        Skip_Flight();
+        return;
+    }
     transform().set_position(mvStartPos + (mvEndPos - mvStartPos) * mfTime);
     if (mT_BulletCamera) mvTempPos = mT_BulletCamera->transform().position();
     if (mfTime <= kCurvePart) {
@@ -53,12 +66,25 @@ void Bulletfollow::update() {
 }
 
 void Bulletfollow::EnableProp() {
+    if (ended_) return;
+    ended_ = true;
+    if (running_.get() == this) running_ = nullptr;
     if (mT_BulletCamera) tf::Engine::current().destroy(*mT_BulletCamera);
     if (raycastfire::myscript) raycastfire::myscript->Enable_GunControll();
 }
 
+void Bulletfollow::Skip_Flight() {
+    if (ended_) return;
+    if (raycastfire::myscript) mvEndPos = raycastfire::myscript->Temp;
+    transform().set_position(mvEndPos);
+    mfTime = 1 + kLastStep;
+    cancel_invoke("EnableProp");
+    EnableProp();
+}
+
 TF_REGISTER(Bulletfollow) {
     r.op("EnableProp", &Bulletfollow::EnableProp);
+    r.op("Skip_Flight", &Bulletfollow::Skip_Flight);
     r.field("mAnimationCurves", &Bulletfollow::mAnimationCurves);
     r.field("mT_BulletCamera", &Bulletfollow::mT_BulletCamera);
     r.field("_TEndpos", &Bulletfollow::_TEndpos);

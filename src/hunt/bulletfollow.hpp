@@ -12,6 +12,10 @@
 //                  10 frames) with the camera let go of its parent; at 1 EnableProp after 2 s;
 //                  the bullet model and the camera look at _TEndpos
 //   EnableProp()   the camera object destroyed; aiming back (raycastfire.Enable_GunControll)
+//   Skip_Flight()  a tap or click after the flight's first frame: the bullet at the hit point, the
+//                  flight over and EnableProp at once. The shot was resolved when it was fired, so
+//                  skipping changes nothing but what is shown.
+//   running()      the flight of the bullet view under way, or null
 //
 // mAnimationCurves needs entries 5, 6 and 7; a missing one is reported once and reads as 0.
 
@@ -34,6 +38,10 @@ public:
     void update() override;
 
     void EnableProp();
+    void Skip_Flight();
+
+    /// The bullet whose view has not ended yet (null when none).
+    static Bulletfollow* running();
 
     std::vector<tf::AnimationCurve> mAnimationCurves;
     tf::Ref<tf::GameObject> mT_BulletCamera;
@@ -56,4 +64,8 @@ public:
 
 private:
     float curve(size_t index, float time) const;
+
+    static tf::Ref<Bulletfollow> running_;
+    int updates_ = 0;
+    bool ended_ = false;
 };

@@ -9,8 +9,10 @@
 #include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "hunt/bullet_camera.hpp"
+#include "hunt/bulletfollow.hpp"
 #include "hunt/level_info.hpp"
 #include "hunt/play_area_manager.hpp"
+#include "state/desktop_settings.hpp"
 #include "state/my_game_prefs.hpp"
 
 tf::Ref<raycastfire> raycastfire::myscript;
@@ -176,6 +178,10 @@ void raycastfire::firebullet() {
     else
         ++MyGamePrefs::Count_BodyShot;
     if (entry->sound && Sound_Manager::_instance) Sound_Manager::_instance->Sound_Carnotaurus->Play();
+    // A rig with a bullet shows its kill shots from the bullet's side, one view at a time, unless
+    // the player switched the bullet camera off.
+    if (m_Bullet && m_Pos && !Bulletfollow::running() && DesktopSettings::bullet_camera())
+        Call_BulletFollow();
 }
 
 void raycastfire::set_aiming_enabled(bool on) {
@@ -197,6 +203,11 @@ void raycastfire::Call_BulletFollow() {
     tf::GameObject& bullet = tf::Engine::current().instantiate(*m_Bullet);
     bullet.transform().set_position(m_Pos->transform().position());
     if (hit) Temp = hit->point;
+    // A bullet made without its ends flies from the muzzle and looks at what the shot struck.
+    if (auto* flight = bullet.get_component<Bulletfollow>()) {
+        if (!flight->_TStartPos) flight->_TStartPos = m_Pos;
+        if (!flight->_TEndpos && hit) flight->_TEndpos = &hit->collider->game_object();
+    }
 }
 
 void raycastfire::DisableGun() {

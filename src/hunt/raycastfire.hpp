@@ -13,6 +13,11 @@
 //                     sets Is_Target (the species still has targets), applies the damage, and on
 //                     the killing hit counts the kill (species count, Shot_Name, the HUD popup,
 //                     the head / body counters, the kill sound). A corpse hit only bleeds.
+//                     A killing hit starts the bullet view (Call_BulletFollow) when the rig has a
+//                     bullet (m_Bullet, m_Pos), no view is running and the bullet camera setting
+//                     is on (DesktopSettings::bullet_camera)
+//   Call_BulletFollow the bullet at m_Pos, Temp := the hit point; a bullet without its ends
+//                     starts at m_Pos and looks at the struck collider
 //   start             myscript; the level's head and body shot counters reset
 
 #include <array>

@@ -16,6 +16,7 @@
 #include "hunt/desktop_controls.hpp"
 #include "hunt/help_handler.hpp"
 #include "hunt/hint_manager.hpp"
+#include "hunt/hunt_texts.hpp"
 #include "hunt/level_info.hpp"
 #include "hunt/play_area_manager.hpp"
 #include "hunt/timer_script.hpp"
@@ -57,7 +58,8 @@ void build_target_sheet(tf::Transform& hud, PlayAreaManager& m) {
         m.TotalTargetTexts.emplace_back(
             &ui::text(s, "TotalTargetText_" + name, "0", {-2000, 0}, {80, 60}, 30));
     }
-    tf::Button& open = ui::button(hud, "Btn_Target", "Targets", {560, 300}, {160, 64}, &m, "Btn_TargetClick");
+    tf::Button& open = hunt::bind(
+        ui::button(hud, "Btn_Target", "", {560, 300}, {160, 64}, &m, "Btn_TargetClick"), "HuntTargets");
     m.Btn_Target = open.get_component<tf::Image>();
 }
 
@@ -121,8 +123,8 @@ PlayAreaManager& build_hud() {
     auto* trigger = fire.game_object().add_component<tf::EventTrigger>();
     trigger->add(tf::EventTriggerType::PointerDown).add_call(m, "Btn_FireClick", tf::Arg{true});
     trigger->add(tf::EventTriggerType::PointerUp).add_call(m, "Btn_FireClick", tf::Arg{false});
-    ui::text(fire.transform(), "Text", "Fire", {0, 0}, {170, 170}, 32);
-    ui::button(c, "Btn_Zoom", "Zoom", {360, -280}, {130, 90}, m, "ZoomClick");
+    hunt::bind(ui::text(fire.transform(), "Text", "", {0, 0}, {170, 170}, 32), "HuntFire");
+    hunt::bind(ui::button(c, "Btn_Zoom", "", {360, -280}, {130, 90}, m, "ZoomClick"), "HuntZoom");
     ui::button(c, "Btn_Pause", "II", {-580, 310}, {90, 90}, m, "Btn_PauseClick");
     // Beside the canvas, not on it: a paused hunt hides the canvas, and its keys still resume.
     tf::GameObject::create("DesktopControls").add_component<DesktopControls>()->Manager = m;

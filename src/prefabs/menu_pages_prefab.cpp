@@ -179,6 +179,7 @@ void build_desktop_settings(tf::Transform& page) {
     ds->Slider_Zoomed = slider("Slider_Zoomed", "Zoomed look", 140, "SetZoomedSensitivity");
     ds->Toggle_InvertY = toggle("Toggle_InvertY", "Invert Y", 80, "SetInvertY");
     ds->Toggle_Fullscreen = toggle("Toggle_Fullscreen", "Fullscreen", 20, "SetFullscreen");
+    ds->Toggle_BulletCam = toggle("Toggle_BulletCam", "Bullet camera", -325, "SetBulletCamera");
     static const char* actions[] = {"Fire", "Zoom", "Reload", "Pause", "Targets"};
     for (int i = 0; i < hunt_action_count; ++i) {
         const float y = -50 - 55.0f * static_cast<float>(i);

@@ -12,6 +12,7 @@
 #include "engine/kit/spline_controller.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/platform/pref_store.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/environment.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/terrain_renderer.hpp"
@@ -19,11 +20,15 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "hunt/bulletfollow.hpp"
 #include "hunt/game_manager.hpp"
 #include "hunt/help_handler.hpp"
+#include "hunt/hunt_texts.hpp"
 #include "hunt/level_info.hpp"
 #include "hunt/level_objective_manager.hpp"
 #include "hunt/play_area_manager.hpp"
+#include "hunt/raycastfire.hpp"
+#include "localization/language_setup.hpp"
 #include "prefabs/creature_placement.hpp"
 #include "prefabs/gun_rig_prefab.hpp"
 #include "prefabs/hud_prefab.hpp"
@@ -166,6 +171,31 @@ tf::GameObject& build_level(const TerrainDef& t, const LevelDef& l, int number) 
     return go;
 }
 
+// The bullet of a sniper rig's bullet view: a camera rides a little behind and above it, drawn over
+// the rig's own view, swaying slightly sideways and down along its curves.
+const tf::Prefab& sniper_bullet_prefab() {
+    static const tf::Prefab prefab{"SniperBullet", [](tf::Transform* parent) -> tf::GameObject& {
+                                       auto& root = tf::GameObject::create("SniperBullet", parent);
+                                       auto* flight = root.add_component<Bulletfollow>();
+                                       auto& model = tf::GameObject::create("Bullet", &root.transform());
+                                       auto& cam = tf::GameObject::create("BulletCam", &root.transform());
+                                       cam.transform().set_local_position({0, 0.25f, -1.2f});
+                                       auto* view = cam.add_component<tf::Camera>();
+                                       view->depth = 5;
+                                       view->field_of_view = 45;
+                                       flight->_mbullet = &model;
+                                       flight->mT_BulletCamera = &cam;
+                                       flight->mAnimationCurves.resize(8);
+                                       flight->mAnimationCurves[5] =
+                                           tf::AnimationCurve::linear(0, 0, 1.6f, 0.01f);
+                                       flight->mAnimationCurves[6] = tf::AnimationCurve::constant(0, 2, 0);
+                                       flight->mAnimationCurves[7] =
+                                           tf::AnimationCurve::linear(0, 0, 1.6f, 0.004f);
+                                       return root;
+                                   }};
+    return prefab;
+}
+
 tf::GameObject& build_safari_vehicle() {
     tf::GameObject& car = tf::Engine::current().instantiate(prefabs::safari_vehicle_prefab());
     car.set_active(false);
@@ -181,6 +211,8 @@ void build_gameplay(const ThemeDef& theme) {
 
     // The objective panels: the typed sentence, the reward, the hunt button. The typewriter wakes
     // before GameManager, which types the level's sentence as it wakes.
+    // The language document first: the hunt's texts and the objective sentence follow it.
+    tf::GameObject::create("LanguageSetup").add_component<languageSetup>();
     tf::GameObject& objectives = prefabs::ui::page("Canvas_Objective", 5, true);
     tf::Text& typed =
         prefabs::ui::text(objectives.transform(), "Text_Objective", "", {0, 120}, {1000, 140}, 34);
@@ -189,18 +221,22 @@ void build_gameplay(const ThemeDef& theme) {
     auto* gm = gm_go.add_component<GameManager>();
     gm->Text_Objective = &typed;
     gm->Canvas_Objective = &objectives;
-    prefabs::ui::button(objectives.transform(), "Btn_Hunt", "Hunt", {0, -220}, {300, 90}, gm,
-                        "Btn_HuntClick");
+    hunt::bind(prefabs::ui::button(objectives.transform(), "Btn_Hunt", "", {0, -220}, {300, 90}, gm,
+                                   "Btn_HuntClick"),
+               "HuntGo");
 
     int number = 0;
     for (const LevelDef& l : theme.levels) {
         ++number;
         auto& panel = tf::GameObject::create("Objective_" + std::to_string(number), &objectives.transform());
         auto* objective = panel.add_component<LevelObjective_Manager>();
-        objective->Objective_Text = l.objective;
+        objective->ObjectiveKey = l.objective;
+        objective->TargetCounts.assign(l.targets.begin(), l.targets.end());
         // An intro level starts with the vehicle ride; a riding level hunts from the jeep.
         objective->Is_SafariLevel = l.intro;
         objective->Is_SafariMovement = l.riding;
+        hunt::bind(prefabs::ui::text(panel.transform(), "Text_Reward_Label", "", {0, -10}, {400, 50}, 30),
+                   "HuntReward");
         objective->m_LevelReward = &prefabs::ui::text(panel.transform(), "Text_Reward",
                                                       std::to_string(l.reward), {0, -60}, {400, 60}, 36);
         panel.set_active(false);
@@ -242,6 +278,12 @@ void build_gameplay(const ThemeDef& theme) {
         rig.aiming->_maxXAngle = view.yaw_limits.y;
         rig.aiming->_minYAngle = view.pitch_limits.x;
         rig.aiming->_maxYAngle = view.pitch_limits.y;
+        if (!gun_data[static_cast<size_t>(g - 1)].assault) {
+            auto* ray = rig.camera->get_component<raycastfire>();
+            ray->m_Bullet = &sniper_bullet_prefab();
+            ray->m_Pos = &marker("BulletStart", &rig.camera->transform(), {});
+            ray->m_Pos->transform().set_local_position({0, -0.05f, 0.6f});
+        }
         if (g == chosen && gm->Canvas_Tuto)
             gm->Canvas_Tuto->get_component<Help_Handler>()->_camera = rig.camera;
     }

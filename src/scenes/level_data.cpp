@@ -6,6 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/resources.hpp"
+#include "hunt/hunt_texts.hpp"
 
 namespace scenes {
 
@@ -126,7 +127,7 @@ private:
 
 LevelDef default_level() {
     LevelDef l;
-    l.objective = "Hunt 1 Rex.";
+    l.objective = std::string(hunt::kObjectiveKey);
     l.targets[8] = 1;
     CreaturePlacement rex;
     rex.position = {0, 40};
@@ -236,7 +237,16 @@ LevelDef parse_level(std::string_view file, const json& v, int theme, int number
         r.bad("level", "not an object; the default level is used");
         return l;
     }
-    r.text("objective", l.objective);
+    // The tutorial level's sentence welcomes the player; every other level lists its targets.
+    const std::string_view sentence =
+        theme == 1 && number == 1 ? hunt::kTutorialObjectiveKey : hunt::kObjectiveKey;
+    l.objective = std::string(sentence);
+    r.text("objective", l.objective, false);
+    if (!hunt::is_objective_key(l.objective)) {
+        r.bad("objective",
+              "\"" + l.objective + "\" is no objective sentence key; " + std::string(sentence) + " is used");
+        l.objective = std::string(sentence);
+    }
     r.number("time_limit", l.time_limit, 10, 3600);
     r.number("reward", l.reward, 0, 1000000);
     r.flag("intro", l.intro);

@@ -85,9 +85,11 @@ struct PlayerPlacement {
 };
 
 struct LevelDef {
-    std::string objective; ///< a language key or the sentence itself
-    int time_limit = 120;  ///< seconds
-    int reward = 500;      ///< coins
+    /// The language key of the objective sentence ("HuntObjective", or "HuntObjectiveTutorial");
+    /// the scene fills it with the level's target counts in the player's language.
+    std::string objective = "HuntObjective";
+    int time_limit = 120; ///< seconds
+    int reward = 500;     ///< coins
     std::array<int, kSpeciesCount> targets{};
     std::vector<CreaturePlacement> creatures;
     std::vector<BackgroundPlacement> background;

@@ -18,6 +18,7 @@ constexpr std::string_view kLook = "LookSensitivity";
 constexpr std::string_view kZoomed = "ZoomedSensitivity";
 constexpr std::string_view kInvertY = "InvertY";
 constexpr std::string_view kFullscreen = "Fullscreen";
+constexpr std::string_view kBulletCamera = "BulletCamera";
 
 float stored_sensitivity(std::string_view key, float def) {
     tf::PrefStore& p = tf::prefs();
@@ -30,13 +31,13 @@ float stored_sensitivity(std::string_view key, float def) {
     return v;
 }
 
-bool stored_flag(std::string_view key) {
+bool stored_flag(std::string_view key, bool def = false) {
     tf::PrefStore& p = tf::prefs();
-    if (!p.has_key(key)) return false;
+    if (!p.has_key(key)) return def;
     const int v = p.get_int(key, 0);
     if (v != 0 && v != 1) {
         tf::report_bad_data("settings", std::string(key) + " is " + std::to_string(v) + ", not 0 or 1");
-        return false;
+        return def;
     }
     return v == 1;
 }
@@ -71,6 +72,9 @@ bool DesktopSettings::invert_y() {
 bool DesktopSettings::fullscreen() {
     return stored_flag(kFullscreen);
 }
+bool DesktopSettings::bullet_camera() {
+    return stored_flag(kBulletCamera, true);
+}
 
 std::string DesktopSettings::binding(HuntAction action) {
     tf::PrefStore& p = tf::prefs();
@@ -96,6 +100,9 @@ void DesktopSettings::set_invert_y(bool on) {
 void DesktopSettings::set_fullscreen(bool on) {
     tf::prefs().set_int(kFullscreen, on ? 1 : 0);
 }
+void DesktopSettings::set_bullet_camera(bool on) {
+    tf::prefs().set_int(kBulletCamera, on ? 1 : 0);
+}
 
 bool DesktopSettings::set_binding(HuntAction action, std::string_view key_name) {
     if (!tf::key_code(key_name)) {
@@ -111,6 +118,7 @@ void DesktopSettings::start() {
     if (tf::Slider* s = Slider_Zoomed.get()) s->set_value_without_notify(zoomed_sensitivity());
     if (tf::Toggle* t = Toggle_InvertY.get()) t->set_is_on_without_notify(invert_y());
     if (tf::Toggle* t = Toggle_Fullscreen.get()) t->set_is_on_without_notify(fullscreen());
+    if (tf::Toggle* t = Toggle_BulletCam.get()) t->set_is_on_without_notify(bullet_camera());
     show_bindings();
 }
 
@@ -140,6 +148,9 @@ void DesktopSettings::SetInvertY(bool on) {
 void DesktopSettings::SetFullscreen(bool on) {
     set_fullscreen(on);
 }
+void DesktopSettings::SetBulletCamera(bool on) {
+    set_bullet_camera(on);
+}
 
 void DesktopSettings::StartRebind(int action) {
     if (action < 0 || action >= hunt_action_count) {
@@ -163,10 +174,12 @@ TF_REGISTER(DesktopSettings) {
     r.op("SetZoomedSensitivity", &DesktopSettings::SetZoomedSensitivity);
     r.op("SetInvertY", &DesktopSettings::SetInvertY);
     r.op("SetFullscreen", &DesktopSettings::SetFullscreen);
+    r.op("SetBulletCamera", &DesktopSettings::SetBulletCamera);
     r.op("StartRebind", &DesktopSettings::StartRebind);
     r.field("Slider_Look", &DesktopSettings::Slider_Look);
     r.field("Slider_Zoomed", &DesktopSettings::Slider_Zoomed);
     r.field("Toggle_InvertY", &DesktopSettings::Toggle_InvertY);
     r.field("Toggle_Fullscreen", &DesktopSettings::Toggle_Fullscreen);
+    r.field("Toggle_BulletCam", &DesktopSettings::Toggle_BulletCam);
     r.field("rebinding", &DesktopSettings::rebinding);
 }

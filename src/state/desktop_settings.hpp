@@ -6,9 +6,11 @@
 //                    multiplying mouse and stick look; the second while zoomed), "InvertY" int 0/1,
 //                    "Fullscreen" int 0/1, "Bind_Fire" "mouse 0", "Bind_Zoom" "mouse 1",
 //                    "Bind_Reload" "r", "Bind_Pause" "escape", "Bind_Targets" "tab" (key names of
-//                    keys.hpp). A value out of range or an unknown key name is bad data: logged,
-//                    and the default is used.
-//   statics          look_sensitivity(), zoomed_sensitivity(), invert_y(), fullscreen(), binding()
+//                    keys.hpp), "BulletCamera" int 0/1 (default 1: a kill shot of a sniper rifle
+//                    is shown from the bullet's side). A value out of range or an unknown key
+//                    name is bad data: logged, and the default is used.
+//   statics          look_sensitivity(), zoomed_sensitivity(), invert_y(), fullscreen(),
+//                    bullet_camera(), binding()
 //                    read the prefs; the setters clamp and write them
 //   the page         start: the sliders and toggles show the stored values, the binding buttons
 //                    their keys; their change events call the operations below
@@ -44,12 +46,14 @@ public:
     void SetZoomedSensitivity(float value);
     void SetInvertY(bool on);
     void SetFullscreen(bool on);
+    void SetBulletCamera(bool on);
     void StartRebind(int action);
 
     static float look_sensitivity();
     static float zoomed_sensitivity();
     static bool invert_y();
     static bool fullscreen();
+    static bool bullet_camera();
     /// The key name bound to an action.
     static std::string binding(HuntAction action);
     /// The pref key of an action's binding ("Bind_Fire", ...).
@@ -59,6 +63,7 @@ public:
     static void set_zoomed_sensitivity(float value);
     static void set_invert_y(bool on);
     static void set_fullscreen(bool on);
+    static void set_bullet_camera(bool on);
     /// False (bad data, nothing stored) for a name keys.hpp does not know.
     static bool set_binding(HuntAction action, std::string_view key_name);
 
@@ -66,6 +71,7 @@ public:
     tf::Ref<tf::Slider> Slider_Zoomed;
     tf::Ref<tf::Toggle> Toggle_InvertY;
     tf::Ref<tf::Toggle> Toggle_Fullscreen;
+    tf::Ref<tf::Toggle> Toggle_BulletCam;
     tf::Ref<tf::Text> Text_Bind[hunt_action_count];
     int rebinding = -1; ///< the action waiting for its key, -1 for none
 

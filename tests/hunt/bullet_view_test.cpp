@@ -6,8 +6,11 @@
 
 #include "aiming/camera_controller.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/pref_store.hpp"
 #include "hunt/bulletfollow.hpp"
 #include "hunt/hunt_fixture.hpp"
+#include "state/desktop_settings.hpp"
+#include "state/my_game_prefs.hpp"
 
 namespace tf::test {
 namespace {
@@ -233,6 +236,96 @@ TEST_F(EngineTest, BulletViewSetsTheMainCamerasLayerDistances) {
         EXPECT_FLOAT_EQ(main->layer_cull_distances[static_cast<size_t>(layer)], expected)
             << "layer " << layer;
     }
+}
+
+// A kill shot of a rig with a bullet starts the view by itself. However the player ends it (watching
+// it through, a click or a tap after it began) or switches the bullet camera off, the shot is the
+// same: the head shot kills the first Tyrannosaurus (101 against 100 health), one target is left, one
+// head shot is counted, and aiming is back once the view is over.
+enum class ViewEnd { Watched, Clicked, Tapped, SwitchedOff };
+
+class BulletViewEndTest : public BulletViewTest, public ::testing::WithParamInterface<ViewEnd> {};
+
+TEST_P(BulletViewEndTest, KillShotComesOutTheSameHoweverTheViewEnds) {
+    const ViewEnd end = GetParam();
+    if (end == ViewEnd::SwitchedOff) DesktopSettings::set_bullet_camera(false);
+    aim->aim_at(head[0]->transform().position());
+    shoot();
+    ASSERT_TRUE(gun->hit.has_value());
+    const Vector3 struck = gun->hit->point;
+
+    if (end == ViewEnd::SwitchedOff) {
+        EXPECT_EQ(flight, nullptr) << "no bullet view without the setting";
+        EXPECT_EQ(Bulletfollow::running(), nullptr);
+        step();
+        EXPECT_TRUE(aim->enabled()) << "aiming never stops";
+    } else {
+        ASSERT_NE(flight, nullptr) << "the kill shot starts the bullet view";
+        step(3);
+        EXPECT_FALSE(aim->enabled());
+        EXPECT_EQ(Bulletfollow::running(), flight);
+        SyntheticInput& in = input().synthetic();
+        if (end == ViewEnd::Clicked) in.click({640, 360});
+        if (end == ViewEnd::Tapped) in.tap({640, 360});
+        if (end == ViewEnd::Watched) {
+            while (flight->mfTime <= 1)
+                step();
+            run_for(2.1);
+        } else {
+            step(2);
+            EXPECT_LT(flight->mfTime, 1.1f);
+        }
+        // Watched, its last frame places it a last step short of the hit point.
+        const float left = Vector3::distance(flight->transform().position(), struck);
+        EXPECT_LE(left, end == ViewEnd::Watched
+                            ? 0.02f * Vector3::distance(muzzle->transform().position(), struck)
+                            : 1e-4f)
+            << "the bullet ends at the hit point";
+        EXPECT_FALSE(flight->mT_BulletCamera) << "its camera is gone";
+        EXPECT_EQ(Bulletfollow::running(), nullptr);
+        EXPECT_TRUE(aim->enabled());
+    }
+    EXPECT_EQ(gun->Temp, end == ViewEnd::SwitchedOff ? Vector3{} : struck);
+    EXPECT_LE(rex[0]->mf_Health, 0);
+    EXPECT_EQ(rex[1]->mf_Health, 100);
+    EXPECT_EQ(level->mi_Rex, 1);
+    EXPECT_EQ(level->mi_TotalTargets, 1);
+    EXPECT_EQ(MyGamePrefs::Count_HeadShot, 1);
+    EXPECT_EQ(MyGamePrefs::Count_BodyShot, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BulletViewEndTest,
+                         ::testing::Values(ViewEnd::Watched, ViewEnd::Clicked, ViewEnd::Tapped,
+                                           ViewEnd::SwitchedOff));
+
+// The shot's own press does not skip the view, and a wounding shot starts none.
+TEST_F(BulletViewTest, OnlyKillShotsStartTheViewAndTheFiringPressDoesNotSkipIt) {
+    aim->aim_at(body[0]->transform().position());
+    shoot();
+    EXPECT_EQ(flight, nullptr) << "51 damage leaves the Tyrannosaurus standing";
+    EXPECT_GT(rex[0]->mf_Health, 0);
+    input().synthetic().mouse_button_down(0);
+    step();
+    aim->set_enabled(true);
+    aim->aim_at(head[0]->transform().position());
+    shoot();
+    ASSERT_NE(flight, nullptr);
+    input().synthetic().mouse_button_up(0);
+    step(3);
+    EXPECT_NE(Bulletfollow::running(), nullptr) << "the press that was down when it fired is no skip";
+    EXPECT_GT(flight->mfTime, 0);
+    EXPECT_LT(flight->mfTime, 0.1f);
+}
+
+TEST_F(EngineTest, BulletCameraSettingIsOnUntilSwitchedOffAndBadValuesReadAsOn) {
+    EXPECT_TRUE(DesktopSettings::bullet_camera());
+    DesktopSettings::set_bullet_camera(false);
+    EXPECT_EQ(prefs().get_int("BulletCamera"), 0);
+    EXPECT_FALSE(DesktopSettings::bullet_camera());
+    prefs().set_int("BulletCamera", 7);
+    ExpectBadData bad;
+    EXPECT_TRUE(DesktopSettings::bullet_camera());
+    EXPECT_TRUE(bad.any_contains("BulletCamera"));
 }
 
 } // namespace

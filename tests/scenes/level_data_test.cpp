@@ -152,6 +152,10 @@ TEST(LevelDataTest, ABadLevelValueIsNamedAndReplaced) {
          "enemy 1: position", [](const LevelDef& l) { return l.enemies[0].position.y == 0; }},
         {"no creatures", 3, [](json& l) { l["creatures"] = json::array(); }, "creatures",
          [](const LevelDef& l) { return l.total_targets() >= 1; }},
+        {"objective as a sentence", 3, [](json& l) { l["objective"] = "Hunt 2 Rex."; }, "objective",
+         [](const LevelDef& l) { return l.objective == "HuntObjective"; }},
+        {"objective as a number", 1, [](json& l) { l["objective"] = 4; }, "objective",
+         [](const LevelDef& l) { return l.objective == "HuntObjectiveTutorial"; }},
         {"level not an object", 3, [](json& l) { l = 7; }, "level",
          [](const LevelDef& l) { return l.total_targets() == 1 && l.creatures.size() == 1; }},
     };
