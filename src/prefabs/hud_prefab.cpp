@@ -34,6 +34,13 @@ tf::Image& overlay(tf::Transform& parent, const std::string& name, tf::Color col
     return im;
 }
 
+// The species' portrait picture is named after its model.
+std::string portrait_name(const std::string& sheet_name) {
+    if (sheet_name == "Raptors") return "Raptor";
+    if (sheet_name == "Tyrannosaurus Rex") return "Tyrannosaurus";
+    return sheet_name;
+}
+
 void build_target_sheet(tf::Transform& hud, PlayAreaManager& m) {
     // Slid out at x 711; Btn_TargetClick slides it in to 512.
     tf::Image& sheet = ui::panel(hud, "Obj_ShowTargets", {711, 120}, {260, 300}, tf::Color(0, 0, 0, 0.55f));
@@ -54,6 +61,7 @@ void build_target_sheet(tf::Transform& hud, PlayAreaManager& m) {
         tf::Image& pic =
             ui::panel(s, "Main_Image_" + name, {-2000, 0}, {60, 60}, tf::Color(0.9f, 0.8f, 0.5f, 1));
         pic.raycast_target = false;
+        ui::picture(pic, "portraits/" + portrait_name(name));
         m.Main_Images.emplace_back(&pic);
         m.TotalTargetTexts.emplace_back(
             &ui::text(s, "TotalTargetText_" + name, "0", {-2000, 0}, {80, 60}, 30));
