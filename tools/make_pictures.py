@@ -479,63 +479,121 @@ def portrait(models_dir, name):
 
 # ---- guns (512 x 192) ------------------------------------------------------------------------
 
-FINISHES = [  # (metal, furniture)
-    ("2A2B2E", "7A4A24"), ("303236", "5E3A1E"), ("2C2F2A", "6B6F45"), ("26282B", "8A5A2E"),
-    ("3A3C40", "3F2A1A"), ("1F2124", "2E3135"), ("34302A", "9A6B3A"), ("2B2D31", "4A5236"),
-    ("1C1D20", "262729"), ("3C3630", "B08A5A"),
+# Per gun, in guns.json order: metal, furniture (stock and fore-end), stock style, barrel length
+# (0..1), scope size (0..1), muzzle (plain, brake, can), bipod.
+GUNS = [
+    ("2A2B2E", "8A5628", "hunter", 0.2, 0.1, "plain", False),
+    ("303236", "6E4422", "hunter", 0.35, 0.3, "plain", False),
+    ("2C2F2A", "5F6B3F", "thumbhole", 0.45, 0.4, "plain", False),
+    ("26282B", "9A6A36", "hunter", 0.55, 0.5, "brake", False),
+    ("3A3C40", "B07A44", "thumbhole", 0.85, 0.55, "plain", False),
+    ("1F2124", "2E3135", "rifle", 0.3, 0.0, "brake", False),
+    ("2B2D31", "3B3E42", "skeleton", 0.6, 0.7, "can", True),
+    ("44474C", "585C52", "skeleton", 0.7, 0.8, "brake", True),
+    ("1C1D20", "6B5A40", "rifle", 0.5, 0.0, "can", False),
+    ("34302A", "C09660", "thumbhole", 1.0, 1.0, "brake", True),
 ]
 
 
+def bar(cv, x0, y0, x1, y1, c):
+    """A part with a lit top edge and a shaded bottom edge."""
+    cv.rect(x0, y0, x1, y1, c)
+    h = y1 - y0
+    cv.rect(x0, y0, x1, y0 + max(1.0, h * 0.22), shade(c, 1.45))
+    cv.rect(x0, y1 - max(1.0, h * 0.2), x1, y1, shade(c, 0.65))
+
+
+def stock(cv, style, wood, x_grip, y):
+    """The butt stock from the back of the action (`x_grip`) to the butt at x 18."""
+    dark = shade(wood, 0.7)
+    if style == "skeleton":  # an open frame with a cheek rest and a rubber pad
+        cv.poly([[(18, y - 6), (x_grip, y - 6), (x_grip, y + 14), (x_grip - 30, y + 14), (60, y + 44), (18, y + 46)],
+                 [(40, y + 6), (x_grip - 40, y + 6), (64, y + 32), (40, y + 32)]], wood)
+        cv.rect(60, y - 16, 120, y - 6, shade(wood, 1.2))
+        cv.rect(12, y - 8, 20, y + 48, rgb("151515"))
+        return
+    pts = [(18, y + 2), (60, y - 8), (x_grip, y - 4), (x_grip + 10, y + 12), (x_grip - 14, y + 24),
+           (x_grip - 70, y + 22), (70, y + 48), (18, y + 48)]
+    cv.poly(pts, wood)
+    cv.poly([(18, y + 2), (60, y - 8), (x_grip, y - 4), (x_grip, y), (60, y - 3), (18, y + 7)], shade(wood, 1.3))
+    cv.poly([(70, y + 44), (x_grip - 70, y + 18), (x_grip - 14, y + 20), (x_grip - 70, y + 22), (70, y + 48)], dark)
+    if style == "thumbhole":
+        cv.ellipse(x_grip - 44, y + 10, 16, 6, shade(wood, 0.35))
+    cv.rect(12, y + 1, 20, y + 49, rgb("1A1A1A"))
+
+
 def gun_recipe(cv, index, kind):
-    """A side view facing right from the gun's kind and its place in the list: later guns grow
-    longer barrels, bigger scopes and more parts."""
-    metal, wood = rgb(FINISHES[index][0]), rgb(FINISHES[index][1])
+    """A side view facing right, from the gun's kind and its row of GUNS."""
+    metal_hex, wood_hex, style, barrel, scope, muzzle, bipod = GUNS[index]
+    metal, wood = rgb(metal_hex), rgb(wood_hex)
     light = shade(metal, 1.6)
-    t = index / 9
     y = 100  # the bore line
     if kind == "assault":
-        cv.poly([(40, 96), (150, 92), (160, 110), (150, 132), (96, 126), (52, 148), (34, 146), (30, 104)], wood)
-        cv.rect(150, 84, 330, 116, metal)
-        cv.rect(330, 90, 420, 112, shade(wood, 0.8))
+        end = 430 + 40 * barrel
+        cv.poly([(26, y - 6), (150, y - 8), (152, y + 20), (120, y + 22), (60, y + 46), (22, y + 46)], wood)
+        cv.rect(14, y - 8, 24, y + 48, rgb("141414"))
+        bar(cv, 150, y - 16, 330, y + 14, metal)
+        bar(cv, 330, y - 10, 420, y + 10, shade(wood, 0.85))
         for k in range(5):
-            cv.rect(340 + k * 16, 94, 348 + k * 16, 108, shade(wood, 0.55))
-        cv.rect(420, y - 5, 470 + 20 * t, y + 5, metal)
-        cv.rect(462 + 20 * t, y - 8, 480 + 20 * t, y + 8, metal)
-        cv.poly([(250, 116), (286, 116), (300, 176), (270, 180)], shade(metal, 1.2))  # curved magazine
-        cv.poly([(196, 116), (222, 116), (214, 166), (190, 164)], wood)
-        cv.poly([(232, 116), (252, 116), (244, 134), (226, 134)], metal, )
-        cv.rect(200, 70, 300, 84, metal)  # carry rail
-        cv.rect(240, 58, 270, 72, shade(metal, 1.3))
-        cv.circle(255, 65, 4, rgb("D02020"))
-    else:
-        barrel_end = 430 + 60 * t
-        cv.poly([(20, 104), (60, 92), (190, 96), (200, 112), (176, 124), (120, 122), (70, 150), (24, 148)], wood)
-        cv.poly([(200, 98), (360, 98), (360, 114), (200, 114)], wood)
-        cv.rect(180, 90, 290, 110, metal)
-        cv.rect(290, y - 5, barrel_end, y + 4, metal)
-        if index >= 3:
-            cv.rect(barrel_end - 18, y - 8, barrel_end + 4, y + 7, metal)
-            for k in range(3):
-                cv.rect(barrel_end - 14 + k * 6, y - 8, barrel_end - 11 + k * 6, y - 3, light)
-        cv.line((236, 90), (226, 78), 5, metal)
-        cv.circle(224, 76, 5, metal)
-        cv.poly([(204, 112), (236, 112), (232, 124), (208, 124)], metal)
-        cv.rect(214, 112, 222, 130, metal)
-        scope_r = 12 + 6 * t
-        sx0, sx1 = 190 - 10 * t, 330 + 20 * t
-        cv.rect(214, 78, 222, 90, metal)
-        cv.rect(296, 78, 304, 90, metal)
-        cv.rect(sx0 + 30, 66 - scope_r * 0.4, sx1 - 30, 66 + scope_r * 0.4, metal)
-        cv.poly([(sx0, 66 - scope_r), (sx0 + 34, 66 - scope_r * 0.5), (sx0 + 34, 66 + scope_r * 0.5),
-                 (sx0, 66 + scope_r)], metal)
-        cv.poly([(sx1, 66 - scope_r * 1.1), (sx1 - 40, 66 - scope_r * 0.5), (sx1 - 40, 66 + scope_r * 0.5),
-                 (sx1, 66 + scope_r * 1.1)], metal)
-        cv.rect(sx1 - 2, 66 - scope_r * 1.1, sx1 + 2, 66 + scope_r * 1.1, rgb("4A7FB0"))
-        cv.rect(250, 66 - scope_r * 0.4 - 6, 262, 66 - scope_r * 0.4, light)
-        if index >= 6:  # a bipod folded under the fore-end
-            cv.line((330, 114), (400, 130), 5, metal)
-            cv.line((336, 114), (404, 122), 4, light)
-    cv.line((60, y - 2), (barrel_end if kind != "assault" else 470, y - 2), 1.5, shade(light, 1.2))
+            cv.rect(340 + k * 16, y - 6, 348 + k * 16, y + 6, shade(wood, 0.5))
+        bar(cv, 420, y - 4, end, y + 4, metal)
+        if muzzle == "can":
+            bar(cv, end - 8, y - 9, end + 40, y + 9, shade(metal, 1.2))
+        else:
+            bar(cv, end - 4, y - 7, end + 16, y + 7, metal)
+            cv.rect(end + 2, y - 7, end + 5, y - 2, light)
+        cv.poly([(250, y + 14), (286, y + 14), (304, y + 74), (272, y + 80), (262, y + 40)], shade(metal, 1.25))
+        cv.poly([(196, y + 14), (222, y + 14), (214, y + 66), (188, y + 64)], wood)
+        cv.poly([(226, y + 14), (250, y + 14), (246, y + 34), (226, y + 34), (226, y + 30), (242, y + 30),
+                 (244, y + 18), (226, y + 18)], metal)
+        cv.rect(232, y + 16, 236, y + 28, metal)
+        bar(cv, 170, y - 26, 320, y - 16, shade(metal, 1.1))  # rail
+        if index % 2:
+            cv.rect(230, y - 44, 278, y - 26, metal)  # red dot sight
+            cv.rect(272, y - 42, 278, y - 28, rgb("D02020"))
+        else:
+            cv.poly([(190, y - 26), (200, y - 50), (300, y - 50), (310, y - 26), (296, y - 26), (290, y - 40),
+                     (210, y - 40), (204, y - 26)], metal)  # carry handle
+        cv.rect(390, y - 22, 396, y - 10, metal)
+        return
+    end = 400 + 95 * barrel
+    stock(cv, style, wood, 196, y - 4)
+    # Fore-end under the barrel, the action, the bolt, trigger and guard.
+    cv.poly([(196, y - 4), (360, y - 2), (372, y + 8), (360, y + 14), (196, y + 16)], wood)
+    cv.poly([(196, y - 4), (360, y - 2), (362, y + 2), (196, y + 1)], shade(wood, 1.3))
+    bar(cv, 180, y - 12, 300, y + 8, metal)
+    bar(cv, 300, y - 5, end, y + 4, metal)
+    if muzzle == "brake":
+        bar(cv, end - 22, y - 9, end + 4, y + 8, metal)
+        for k in range(3):
+            cv.rect(end - 18 + k * 7, y - 9, end - 15 + k * 7, y - 3, shade(metal, 0.4))
+    elif muzzle == "can":
+        bar(cv, end - 6, y - 10, end + 46, y + 9, shade(metal, 1.15))
+    cv.line((244, y - 8), (232, y + 12), 5, light)  # bolt handle
+    cv.circle(231, y + 14, 6, light)
+    cv.poly([(204, y + 8), (240, y + 8), (238, y + 28), (218, y + 30), (206, y + 24), (210, y + 20), (218, y + 24),
+             (232, y + 22), (234, y + 12), (204, y + 12)], metal)
+    cv.poly([(220, y + 8), (226, y + 8), (222, y + 22), (218, y + 22)], light)
+    if scope > 0:
+        r = 11 + 9 * scope
+        x0, x1 = 186 - 12 * scope, 320 + 26 * scope
+        sy = y - 24 - r * 0.6
+        for mx in (214, 292):
+            cv.rect(mx - 5, sy + r * 0.4, mx + 5, y - 12, metal)
+        bar(cv, x0 + 30, sy - r * 0.42, x1 - 36, sy + r * 0.42, metal)
+        cv.poly([(x0, sy - r * 0.8), (x0 + 34, sy - r * 0.45), (x0 + 34, sy + r * 0.45), (x0, sy + r * 0.8)], metal)
+        cv.poly([(x1, sy - r), (x1 - 40, sy - r * 0.45), (x1 - 40, sy + r * 0.45), (x1, sy + r)], metal)
+        cv.poly([(x1, sy - r), (x1 - 40, sy - r * 0.45), (x1 - 40, sy - r * 0.3), (x1, sy - r * 0.75)], light)
+        cv.rect(x1 - 2, sy - r, x1 + 3, sy + r, rgb("4A7FB0"))
+        cv.rect(250, sy - r * 0.42 - 8, 264, sy - r * 0.42, light)  # turret
+        cv.rect(252, sy + r * 0.42, 262, sy + r * 0.42 + 6, light)
+    else:  # iron sights
+        cv.poly([(end - 10, y - 5), (end - 4, y - 5), (end - 6, y - 14), (end - 9, y - 14)], metal)
+        cv.rect(258, y - 20, 272, y - 12, metal)
+    if bipod:  # folded under the fore-end
+        cv.rect(352, y + 14, 362, y + 20, metal)
+        cv.line((356, y + 18), (440, y + 26), 5, metal)
+        cv.line((360, y + 16), (444, y + 20), 4, light)
 
 
 def gun_picture(models_dir, index, kind):

@@ -50,14 +50,19 @@ int pose_number(const std::string& pose) {
     return -1;
 }
 
-/// The creature's length along its facing (z) and its height, from its skin's bounds.
-tf::Vector3 extent(tf::GameObject& creature) {
+/// The size of the biggest drawn mesh of the object (its skin, or the vehicle's body).
+tf::Vector3 extent(tf::GameObject& object) {
     tf::Vector3 size{1, 1, 1};
-    for (auto* skin : creature.get_components_in_children<tf::SkinnedMeshRenderer>()) {
-        if (!skin->mesh) continue;
-        const tf::Vector3 s = skin->transform().lossy_scale();
-        const tf::Vector3 e = skin->mesh->bounds.size();
-        size = {e.x * s.x, e.y * s.y, e.z * s.z};
+    float biggest = 0;
+    for (auto* r : object.get_components_in_children<tf::RendererComponent>()) {
+        if (!r->mesh || !r->enabled()) continue;
+        const tf::Vector3 s = r->transform().lossy_scale();
+        const tf::Vector3 e = r->mesh->bounds.size();
+        const tf::Vector3 scaled{e.x * s.x, e.y * s.y, e.z * s.z};
+        if (scaled.z > biggest) {
+            biggest = scaled.z;
+            size = scaled;
+        }
     }
     return size;
 }
@@ -101,7 +106,7 @@ void build_lineup(const Options& o) {
 
     // Two rows facing +x, small species in front, the big ones behind; 1.5 units between bodies.
     const int pose = pose_number(o.pose);
-    const std::vector<int> front = o.only.empty() ? std::vector<int>{2, 5, 7, 6, 3, 4, 13, 0} : o.only;
+    const std::vector<int> front = o.only.empty() ? std::vector<int>{6, 2, 5, 7, 3, 4, 13, 0} : o.only;
     const std::vector<int> back = o.only.empty() ? std::vector<int>{11, 10, 12, 8, 9, 1} : std::vector<int>{};
     auto place_row = [&](const std::vector<int>& species, float z, bool with_vehicle) {
         std::vector<tf::GameObject*> row;
@@ -119,7 +124,7 @@ void build_lineup(const Options& o) {
                 own->game_object().set_active(false);
             const float len = extent(*c).z;
             const bool flyer = c->get_component<Ptera_Controller>() != nullptr;
-            c->transform().set_position({x + len / 2, flyer ? 1.2f : 0.0f, z});
+            c->transform().set_position({x + len / 2, flyer ? 4.5f : 0.0f, z});
             c->transform().set_rotation(tf::Quaternion::euler(0, 90, 0));
             x += len + 1.5f;
         }
@@ -128,12 +133,12 @@ void build_lineup(const Options& o) {
             c->transform().set_position(c->transform().position() - tf::Vector3{(x - 1.5f) / 2, 0, 0});
         return std::max(0.0f, x - 1.5f);
     };
-    const float wide = std::max(place_row(front, 0, o.vehicle), place_row(back, 8, false));
+    const float wide = std::max(place_row(front, 0, o.vehicle), place_row(back, 10, false));
     // Far enough back that the wider row fills the picture's width (30 degrees tall at 16:9).
     const float half_width_angle = std::atan(std::tan(15.0f * 3.14159265f / 180) * 16.0f / 9.0f);
     const float distance = (wide / 2 + 0.5f) / std::tan(half_width_angle);
-    cam.transform().set_position({0, 0.5f + distance * 0.12f, -distance});
-    cam.transform().look_at(tf::Vector3{0, back.empty() ? 0.6f : 1.6f, back.empty() ? 0.0f : 4.0f});
+    cam.transform().set_position({0, 0.5f + distance * 0.2f, -distance});
+    cam.transform().look_at(tf::Vector3{0, back.empty() ? 0.6f : 1.6f, back.empty() ? 0.0f : 5.0f});
 }
 
 bool parse(int argc, char** argv, Options& o) {
