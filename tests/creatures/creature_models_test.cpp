@@ -8,6 +8,7 @@
 #include "creatures/dinos_controller.hpp"
 #include "creatures/vehicle_movent.hpp"
 #include "engine/backends/sdl_gl/sdl_image_codec.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/model.hpp"
 #include "engine/render/texture.hpp"
@@ -98,6 +99,42 @@ TEST_F(CreatureModelTest, TheAnimatedBoxesCarryTheModelsBones) {
     // The head follows the head box, which carries the head collider.
     raptor.transform().find("Skeleton/Body/Neck")->set_local_rotation(tf::Quaternion::euler(50, 0, 0));
     EXPECT_GT((bone(*skin, "Head").transform().position() - head).magnitude(), 0.1f);
+}
+
+TEST_F(CreatureModelTest, AShotAtTheVisibleHeadOrTrunkMeetsThatCollider) {
+    // Species with a head collider and their tag prefixes (the Dimetrodon has none).
+    const std::pair<int, const char*> species[] = {
+        {1, "Brach"}, {2, "Comp"},  {3, "Dilo"},  {5, "Ovi"},   {7, "Rap"},         {8, "Rex"},
+        {9, "Spino"}, {10, "Steg"}, {11, "Tric"}, {12, "Para"}, {13, "Carnotaurus"}};
+    for (const auto& [index, prefix] : species) {
+        SCOPED_TRACE(prefix);
+        tf::GameObject& dino = make(prefabs::dinosaur_prefab(index));
+        auto* skin = dino.get_component_in_children<tf::SkinnedMeshRenderer>();
+        ASSERT_NE(skin, nullptr);
+        // Inside the skull: below and ahead of the head bone, along the jaw.
+        auto skull = [&] {
+            const tf::Vector3 head = bone(*skin, "Head").transform().position();
+            return head + (bone(*skin, "Jaw").transform().position() - head) * 2.0f;
+        };
+        // The trunk: the middle of the back, between the hips and the chest.
+        const tf::Vector3 trunk =
+            (bone(*skin, "Spine").transform().position() + bone(*skin, "Hips").transform().position()) * 0.5f;
+        // Standing as made, a shot from the side at either part meets that part's collider first.
+        for (const auto& [at, zone] : {std::pair{skull(), "_Head"}, std::pair{trunk, "_Body"}}) {
+            auto hit = tf::Physics::raycast(at + tf::Vector3{30, 0, 0}, {-1, 0, 0}, 60);
+            ASSERT_TRUE(hit) << zone;
+            EXPECT_EQ(hit->game_object()->tag(), std::string(prefix) + zone);
+        }
+        // Mid-way through the eating clip, neck bent down: the head collider went with the skull.
+        run_for(1.0f);
+        tf::Transform* head_box = dino.transform().find("Skeleton/Body/Neck/Head");
+        ASSERT_NE(head_box, nullptr);
+        auto* sphere = head_box->game_object().get_component<tf::SphereCollider>();
+        ASSERT_NE(sphere, nullptr);
+        EXPECT_LT((head_box->transform_point(sphere->center()) - skull()).magnitude(), sphere->radius());
+        tf::GameObject::destroy(dino);
+        step(1);
+    }
 }
 
 TEST_F(CreatureModelTest, TheSafariVehiclesWearTheVehicleModelOnWheelsThatTurnInPlace) {
