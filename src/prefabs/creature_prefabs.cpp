@@ -553,11 +553,12 @@ tf::GameObject& build_anky(tf::Transform* parent) {
     // the tagged ones first) carries the rigid body and hears the water.
     auto& body = tf::GameObject::create("Anky_Body", &root.transform());
     body.set_tag("Anky_Body");
-    body.transform().set_local_position({0, 1.1f, -0.3f});
-    body.add_component<tf::BoxCollider>()->set_size({2.0f, 1.2f, 3.6f});
+    // Round the model's trunk and skull as it stands.
+    body.transform().set_local_position({0, 1.15f, 0.2f});
+    body.add_component<tf::BoxCollider>()->set_size({2.2f, 1.3f, 4.0f});
     auto& head = tf::GameObject::create("Anky_Head", &root.transform());
     head.set_tag("Anky_Head");
-    head.transform().set_local_position({0, 1.2f, 2.3f});
+    head.transform().set_local_position({0, 0.95f, 2.85f});
     head.add_component<tf::SphereCollider>()->set_radius(0.45f);
     auto* core = root.add_component<tf::BoxCollider>();
     core->set_size({1.0f, 0.6f, 1.6f});

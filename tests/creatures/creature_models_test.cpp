@@ -102,13 +102,23 @@ TEST_F(CreatureModelTest, TheAnimatedBoxesCarryTheModelsBones) {
 }
 
 TEST_F(CreatureModelTest, AShotAtTheVisibleHeadOrTrunkMeetsThatCollider) {
-    // Species with a head collider and their tag prefixes (the Dimetrodon has none).
-    const std::pair<int, const char*> species[] = {
-        {1, "Brach"}, {2, "Comp"},  {3, "Dilo"},  {5, "Ovi"},   {7, "Rap"},         {8, "Rex"},
-        {9, "Spino"}, {10, "Steg"}, {11, "Tric"}, {12, "Para"}, {13, "Carnotaurus"}};
-    for (const auto& [index, prefix] : species) {
+    // Species with a head collider and their tag prefixes (the Dimetrodon has none); the
+    // Ankylosaurus' colliders stand beside its bones, so they only match its model at rest.
+    struct Case {
+        const tf::Prefab* prefab;
+        const char* prefix;
+        bool follows_the_head;
+    };
+    const Case cases[] = {
+        {&prefabs::anky_prefab(), "Anky", false},      {&prefabs::dinosaur_prefab(1), "Brach", true},
+        {&prefabs::dinosaur_prefab(2), "Comp", true},  {&prefabs::dinosaur_prefab(3), "Dilo", true},
+        {&prefabs::dinosaur_prefab(5), "Ovi", true},   {&prefabs::dinosaur_prefab(7), "Rap", true},
+        {&prefabs::dinosaur_prefab(8), "Rex", true},   {&prefabs::dinosaur_prefab(9), "Spino", true},
+        {&prefabs::dinosaur_prefab(10), "Steg", true}, {&prefabs::dinosaur_prefab(11), "Tric", true},
+        {&prefabs::dinosaur_prefab(12), "Para", true}, {&prefabs::dinosaur_prefab(13), "Carnotaurus", true}};
+    for (const auto& [prefab, prefix, follows] : cases) {
         SCOPED_TRACE(prefix);
-        tf::GameObject& dino = make(prefabs::dinosaur_prefab(index));
+        tf::GameObject& dino = make(*prefab);
         auto* skin = dino.get_component_in_children<tf::SkinnedMeshRenderer>();
         ASSERT_NE(skin, nullptr);
         // Inside the skull: below and ahead of the head bone, along the jaw.
@@ -126,12 +136,14 @@ TEST_F(CreatureModelTest, AShotAtTheVisibleHeadOrTrunkMeetsThatCollider) {
             EXPECT_EQ(hit->game_object()->tag(), std::string(prefix) + zone);
         }
         // Mid-way through the eating clip, neck bent down: the head collider went with the skull.
-        run_for(1.0f);
-        tf::Transform* head_box = dino.transform().find("Skeleton/Body/Neck/Head");
-        ASSERT_NE(head_box, nullptr);
-        auto* sphere = head_box->game_object().get_component<tf::SphereCollider>();
-        ASSERT_NE(sphere, nullptr);
-        EXPECT_LT((head_box->transform_point(sphere->center()) - skull()).magnitude(), sphere->radius());
+        if (follows) {
+            run_for(1.0f);
+            tf::Transform* head_box = dino.transform().find("Skeleton/Body/Neck/Head");
+            ASSERT_NE(head_box, nullptr);
+            auto* sphere = head_box->game_object().get_component<tf::SphereCollider>();
+            ASSERT_NE(sphere, nullptr);
+            EXPECT_LT((head_box->transform_point(sphere->center()) - skull()).magnitude(), sphere->radius());
+        }
         tf::GameObject::destroy(dino);
         step(1);
     }
