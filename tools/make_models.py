@@ -321,7 +321,7 @@ def extras(b, s, v):
             for i in range(8):
                 t = i / 7
                 p = lerp(tail3, chest, t)
-                h = 0.11 * L * math.sin(math.pi * (0.2 + 0.7 * t)) + 0.03 * L
+                h = s.get("plate_h", 0.11) * L * math.sin(math.pi * (0.2 + 0.7 * t)) + 0.03 * L
                 y = p[1] + br[1] * (0.6 + 0.35 * math.sin(math.pi * t))
                 for sx in (-1, 1):
                     c = (sx * br[0] * 0.12, y, p[2] + sx * 0.02 * L)
@@ -347,14 +347,16 @@ def extras(b, s, v):
                 a0 = math.pi * (-0.1 + 1.2 * k / 7)
                 a1 = math.pi * (-0.1 + 1.2 * (k + 1) / 7)
                 R = hr[1] * s.get("frill_r", 2.2)
-                p0 = add(c, (math.cos(a0) * R, math.sin(a0) * R, -0.25 * R))
-                p1 = add(c, (math.cos(a1) * R, math.sin(a1) * R, -0.25 * R))
-                b.double_tri(c, p0, p1, mark if k % 2 else base, [I("Head")])
+                # A shield swept up and back over the neck, so it shows from the side too.
+                p0 = add(c, (math.cos(a0) * R, math.sin(a0) * R * 0.8, -0.55 * R - max(0.0, math.sin(a0)) * R * 0.6))
+                p1 = add(c, (math.cos(a1) * R, math.sin(a1) * R * 0.8, -0.55 * R - max(0.0, math.sin(a1)) * R * 0.6))
+                bands = s.get("frill_colours", (mark, base))
+                b.double_tri(c, p0, p1, bands[k % 2], [I("Head")])
         elif kind == "horns3":
             for off, d, ln in (((hr[0] * 0.5, hr[1] * 0.7, 0), (0.3, 0.5, 1), 0.7), ((-hr[0] * 0.5, hr[1] * 0.7, 0), (-0.3, 0.5, 1), 0.7),
                                ((0, hr[1] * 0.2, hr[1] * 1.2), (0, 0.6, 1), 0.35)):
                 c = add(head, off)
-                b.tube([c, add(c, mul(norm(d), ln * hr[1] * 1.6))], [(hr[0] * 0.18, hr[0] * 0.18), (0, 0)], (0.93, 0.9, 0.8),
+                b.tube([c, add(c, mul(norm(d), ln * hr[1] * s.get("horn_k", 1.6)))], [(hr[0] * 0.18, hr[0] * 0.18), (0, 0)], (0.93, 0.9, 0.8),
                        [I("Head")], sides=5)
         elif kind == "brows":  # short horns over the eyes
             for sx in (-1, 1):
@@ -417,7 +419,7 @@ def extras(b, s, v):
                 for sx in (-1, 1):
                     c = add(p, (sx * br[0] * 0.85, br[1] * 0.1, 0))
                     b.tube([c, add(c, (sx * 0.09 * L, 0.03 * L, -0.02 * L))], [(0.025 * L, 0.025 * L), (0, 0)],
-                           (0.85, 0.82, 0.72), [I("Hips"), I("Spine"), I("Chest")], sides=4)
+                           (0.62, 0.55, 0.42), [I("Hips"), I("Spine"), I("Chest")], sides=4)
         elif kind == "tube_crest":
             c = add(head, (0, hr[1] * 0.6, -hr[1] * 0.2))
             b.tube([c, add(c, (0, hr[1] * 1.0, -hr[1] * 2.2)), add(c, (0, hr[1] * 1.3, -hr[1] * 3.6))],
@@ -485,11 +487,12 @@ SPECIES = [
     dict(name="Stegosaurus", length=8.0, hip=2.2, quadruped=True, body_r=(0.85, 1.0), head_r=(0.18, 0.2),
          neck_len=1.2, neck_dir=(0, -0.4, 1), head_len=0.55, chest_h=1.6, tail_len=3.5, tail_droop=0.02,
          leg_r=0.28, leg_w=0.5, arm_w=0.45, arm_y=1.3, back_rise=0.04, base=(0.50, 0.52, 0.32),
-         belly=(0.78, 0.75, 0.55), mark=(0.72, 0.38, 0.2), pattern="plain", extras=["plates"], knee_fw=0.03),
-    dict(name="Triceratops", length=8.0, hip=1.9, quadruped=True, body_r=(1.05, 1.0), head_r=(0.45, 0.5),
-         neck_len=1.3, neck_dir=(0, -0.1, 1), head_len=1.2, snout_k=0.35, chest_h=1.8, tail_len=2.5,
+         belly=(0.78, 0.75, 0.55), mark=(0.72, 0.38, 0.2), pattern="plain", extras=["plates"], plate_h=0.15, knee_fw=0.03),
+    dict(name="Triceratops", length=8.0, hip=1.9, quadruped=True, body_r=(1.0, 0.9), head_r=(0.5, 0.6),
+         neck_len=1.9, neck_dir=(0, 0.05, 1), head_len=1.4, snout_k=0.35, chest_h=1.65, tail_len=2.5,
          leg_r=0.3, leg_w=0.6, arm_w=0.65, arm_y=1.5, base=(0.48, 0.40, 0.33), belly=(0.75, 0.68, 0.58),
-         mark=(0.62, 0.30, 0.22), pattern="back", extras=["frill", "horns3"], frill_r=2.9, knee_fw=0.04),
+         mark=(0.74, 0.34, 0.20), pattern="back", extras=["frill", "horns3"], frill_r=2.9, horn_k=2.2, frill_colours=((0.88, 0.72, 0.36), (0.70, 0.30, 0.18)),
+         knee_fw=0.04),
     dict(name="Parasaurolophus", length=9.5, hip=2.4, body_r=(0.7, 0.85), head_r=(0.25, 0.3), neck_len=1.6,
          neck_dir=(0, 0.9, 1), head_len=0.8, snout_k=0.45, tail_len=4.2, base=(0.45, 0.52, 0.40),
          belly=(0.85, 0.82, 0.68), mark=(0.72, 0.55, 0.25), pattern="stripes", pattern_scale=1.0,

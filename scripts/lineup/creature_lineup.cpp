@@ -136,7 +136,7 @@ void build_lineup(const Options& o) {
     const float wide = std::max(place_row(front, 0, o.vehicle), place_row(back, 10, false));
     // Far enough back that the wider row fills the picture's width (30 degrees tall at 16:9).
     const float half_width_angle = std::atan(std::tan(15.0f * 3.14159265f / 180) * 16.0f / 9.0f);
-    const float distance = (wide / 2 + 0.5f) / std::tan(half_width_angle);
+    const float distance = (wide * 0.55f + 0.5f) / std::tan(half_width_angle);
     cam.transform().set_position({0, 0.5f + distance * 0.2f, -distance});
     cam.transform().look_at(tf::Vector3{0, back.empty() ? 0.6f : 1.6f, back.empty() ? 0.0f : 5.0f});
 }
