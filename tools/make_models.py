@@ -4,7 +4,9 @@
 Creatures are a skeleton with a few radii along each bone: every chain of bones is swept into a
 tube of rings, each vertex is weighted to the nearest bones of its chain by distance, and the
 triangles are flat shaded with the species' colour pattern (stripes, spots, belly shade) in the
-vertex colours. Plants, rocks and the gun are built the same way from tubes, cones and blobs.
+vertex colours; crests, frills, plates, sails, horns, quills and feathers are thin fans and cones on the
+bones they ride. Plants, rocks, the gun and the safari vehicle (its body, and one wheel that the
+prefabs place four times) are built the same way from tubes, cones, blobs and boxes.
 
     tools/make_models.py [--out DIR]      (default: content/models beside this tool's folder)
 
