@@ -4,7 +4,9 @@
 Creatures are a skeleton with a few radii along each bone: every chain of bones is swept into a
 tube of rings, each vertex is weighted to the nearest bones of its chain by distance, and the
 triangles are flat shaded with the species' colour pattern (stripes, spots, belly shade) in the
-vertex colours. Plants, rocks and the gun are built the same way from tubes, cones and blobs.
+vertex colours; crests, frills, plates, sails, horns, quills and feathers are thin fans and cones on the
+bones they ride. Plants, rocks, the gun and the safari vehicle (its body, and one wheel that the
+prefabs place four times) are built the same way from tubes, cones, blobs and boxes.
 
     tools/make_models.py [--out DIR]      (default: content/models beside this tool's folder)
 
@@ -93,6 +95,20 @@ class Builder:
             out = sub(p, rings[nb][0])
             for k in range(1, sides - 1):
                 self.tri(ring[0], ring[k], ring[k + 1], out, colour, bones)
+
+    def box(self, lo, hi, colour, bones=(), taper=0.0):
+        """An axis-aligned box from corner `lo` to `hi`; `taper` pulls the top face in along z (a
+        sloped bonnet or windscreen frame)."""
+        (x0, y0, z0), (x1, y1, z1) = lo, hi
+        tz0, tz1 = z0 + taper * (z1 - z0), z1
+        c = ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2)
+        p = [(x0, y0, z0), (x1, y0, z0), (x1, y0, z1), (x0, y0, z1),
+             (x0, y1, tz0), (x1, y1, tz0), (x1, y1, tz1), (x0, y1, tz1)]
+        for q in ((0, 1, 2, 3), (4, 5, 6, 7), (0, 1, 5, 4), (3, 2, 6, 7), (0, 3, 7, 4), (1, 2, 6, 5)):
+            a, b, cc, d = (p[i] for i in q)
+            out = sub(mul(add(add(a, b), add(cc, d)), 0.25), c)
+            self.tri(a, b, cc, out, colour, list(bones))
+            self.tri(a, cc, d, out, colour, list(bones))
 
     def blob(self, centre, radius, colour, bones, seed, lat=4, lon=7, squash=(1, 1, 1), jitter=0.18):
         rnd = random.Random(seed)
@@ -307,7 +323,7 @@ def extras(b, s, v):
             for i in range(8):
                 t = i / 7
                 p = lerp(tail3, chest, t)
-                h = 0.11 * L * math.sin(math.pi * (0.2 + 0.7 * t)) + 0.03 * L
+                h = s.get("plate_h", 0.11) * L * math.sin(math.pi * (0.2 + 0.7 * t)) + 0.03 * L
                 y = p[1] + br[1] * (0.6 + 0.35 * math.sin(math.pi * t))
                 for sx in (-1, 1):
                     c = (sx * br[0] * 0.12, y, p[2] + sx * 0.02 * L)
@@ -332,27 +348,80 @@ def extras(b, s, v):
             for k in range(7):
                 a0 = math.pi * (-0.1 + 1.2 * k / 7)
                 a1 = math.pi * (-0.1 + 1.2 * (k + 1) / 7)
-                R = hr[1] * 2.2
-                p0 = add(c, (math.cos(a0) * R, math.sin(a0) * R, -0.25 * R))
-                p1 = add(c, (math.cos(a1) * R, math.sin(a1) * R, -0.25 * R))
-                b.double_tri(c, p0, p1, mark if k % 2 else base, [I("Head")])
+                R = hr[1] * s.get("frill_r", 2.2)
+                # A shield swept up and back over the neck, so it shows from the side too.
+                p0 = add(c, (math.cos(a0) * R, math.sin(a0) * R * 0.8, -0.55 * R - max(0.0, math.sin(a0)) * R * 0.6))
+                p1 = add(c, (math.cos(a1) * R, math.sin(a1) * R * 0.8, -0.55 * R - max(0.0, math.sin(a1)) * R * 0.6))
+                bands = s.get("frill_colours", (mark, base))
+                b.double_tri(c, p0, p1, bands[k % 2], [I("Head")])
         elif kind == "horns3":
             for off, d, ln in (((hr[0] * 0.5, hr[1] * 0.7, 0), (0.3, 0.5, 1), 0.7), ((-hr[0] * 0.5, hr[1] * 0.7, 0), (-0.3, 0.5, 1), 0.7),
                                ((0, hr[1] * 0.2, hr[1] * 1.2), (0, 0.6, 1), 0.35)):
                 c = add(head, off)
-                b.tube([c, add(c, mul(norm(d), ln * hr[1] * 1.6))], [(hr[0] * 0.18, hr[0] * 0.18), (0, 0)], (0.93, 0.9, 0.8),
+                b.tube([c, add(c, mul(norm(d), ln * hr[1] * s.get("horn_k", 1.6)))], [(hr[0] * 0.18, hr[0] * 0.18), (0, 0)], (0.93, 0.9, 0.8),
                        [I("Head")], sides=5)
         elif kind == "brows":  # short horns over the eyes
             for sx in (-1, 1):
                 c = add(head, (sx * hr[0] * 0.6, hr[1] * 0.7, 0))
-                b.tube([c, add(c, (sx * hr[0] * 0.9, hr[1] * 0.6, 0))], [(hr[0] * 0.22, hr[0] * 0.22), (0, 0)],
-                       mark, [I("Head")], sides=5)
-        elif kind == "crests":  # two thin crests along the head
+                k = s.get("brow_k", 1.0)
+                b.tube([c, add(c, (sx * hr[0] * 0.9 * k, hr[1] * 0.6 * k, -hr[1] * 0.2 * k))],
+                       [(hr[0] * 0.22 * k ** 0.5, hr[0] * 0.22 * k ** 0.5), (0, 0)], s.get("horn_colour", mark),
+                       [I("Head")], sides=5)
+        elif kind == "crests":  # two tall rounded crests along the head, leaning apart
             for sx in (-1, 1):
-                p0 = add(head, (sx * hr[0] * 0.3, hr[1] * 0.6, -hr[1] * 0.3))
-                p1 = add(snout, (sx * hr[0] * 0.2, hr[1] * 0.4, -hr[1] * 0.3))
-                top = add(lerp(p0, p1, 0.4), (0, hr[1] * 1.1, 0))
-                b.double_tri(p0, p1, top, mark, [I("Head")])
+                p0 = add(head, (sx * hr[0] * 0.3, hr[1] * 0.6, -hr[1] * 0.6))
+                p1 = add(snout, (sx * hr[0] * 0.2, hr[1] * 0.3, -hr[1] * 0.2))
+                h = hr[1] * s.get("crest_h", 1.1)
+
+                def top(t):
+                    return add(lerp(p0, p1, t), (sx * h * 0.3 * math.sin(math.pi * t), h * math.sin(math.pi * t) ** 0.7, 0))
+                for k in range(6):
+                    t0, t1 = k / 6, (k + 1) / 6
+                    col = s.get("crest_colour", mark)
+                    b.double_tri(lerp(p0, p1, t0), lerp(p0, p1, t1), top(t1), col, [I("Head")])
+                    b.double_tri(lerp(p0, p1, t0), top(t1), top(t0), col, [I("Head")])
+        elif kind == "quills":  # a ridge of feathers from the crown down the neck, back and tail
+            path = [snout, head, neck, chest, spine, hips, v["tail1"], tail2, tail3]
+            hb = [I("Head"), I("Head"), I("Neck"), I("Chest"), I("Spine"), I("Hips"), I("Tail1"), I("Tail2"), I("Tail3")]
+            ups = [hr[1] * 0.7, hr[1] * 0.9, s.get("neck_r", (br[0] * 0.45, br[1] * 0.45))[1], br[1] * 0.85, br[1],
+                   br[1] * 0.9, br[1] * 0.55, br[1] * 0.35, br[1] * 0.2]
+            hq = s.get("quill_h", 0.06) * L
+            for i in range(1, len(path) - 1):
+                for t in (0.0, 0.5):
+                    p = lerp(path[i], path[i + 1], t)
+                    up = ups[i] + (ups[i + 1] - ups[i]) * t
+                    back = norm(sub(path[i + 1], path[i]))
+                    root0 = add(p, (0, up * 0.9, 0))
+                    root1 = add(root0, mul(back, hq * 0.9))
+                    tip = add(add(root0, mul(back, hq * 1.4)), (0, hq * (1.2 if i < 3 else 0.8), 0))
+                    b.double_tri(root0, root1, tip, mark if (i + int(t * 2)) % 2 else s.get("quill_colour", mark),
+                                 [hb[i], hb[i + 1]])
+        elif kind == "arm_feathers":  # a fan of long feathers behind each forearm
+            for side in ("L", "R"):
+                ar, elbow, hand = v["arms"][0 if side == "L" else 1]
+                for k in range(3):
+                    t = k / 2
+                    p = lerp(elbow, hand, t)
+                    b.double_tri(p, add(p, (0, 0.02 * L, -0.05 * L)),
+                                 add(p, (0, -0.03 * L, -0.12 * L - 0.03 * L * t)), s.get("quill_colour", mark),
+                                 [I("Arm." + side), I("Forearm." + side)])
+        elif kind == "neck_frill":  # a thin fan round the back of the head, spread wide
+            c = add(neck, mul(sub(head, neck), 0.55))
+            R = hr[1] * s.get("neck_frill_r", 2.2)
+            for sx in (-1, 1):
+                for k in range(6):
+                    a0, a1 = math.pi * (-0.35 + 1.0 * k / 6), math.pi * (-0.35 + 1.0 * (k + 1) / 6)
+                    p0 = add(c, (sx * math.cos(a0) * R * 0.9, math.sin(a0) * R, -0.25 * R))
+                    p1 = add(c, (sx * math.cos(a1) * R * 0.9, math.sin(a1) * R, -0.25 * R))
+                    b.double_tri(c, p0, p1, s.get("crest_colour", mark) if k % 2 else s.get("frill_colour", base),
+                                 [I("Neck"), I("Head")])
+        elif kind == "side_spikes":  # spikes sticking out sideways along the flanks
+            for i in range(6):
+                p = lerp(v["tail1"], chest, i / 5)
+                for sx in (-1, 1):
+                    c = add(p, (sx * br[0] * 0.85, br[1] * 0.1, 0))
+                    b.tube([c, add(c, (sx * 0.09 * L, 0.03 * L, -0.02 * L))], [(0.025 * L, 0.025 * L), (0, 0)],
+                           (0.62, 0.55, 0.42), [I("Hips"), I("Spine"), I("Chest")], sides=4)
         elif kind == "tube_crest":
             c = add(head, (0, hr[1] * 0.6, -hr[1] * 0.2))
             b.tube([c, add(c, (0, hr[1] * 1.0, -hr[1] * 2.2)), add(c, (0, hr[1] * 1.3, -hr[1] * 3.6))],
@@ -380,54 +449,60 @@ SPECIES = [
     dict(name="Ankylosaurus", length=6.0, hip=1.1, quadruped=True, body_r=(0.95, 0.6), head_r=(0.35, 0.25),
          neck_len=0.7, neck_dir=(0, -0.1, 1), head_len=0.5, chest_h=1.0, tail_len=2.6, tail_droop=0.05, leg_r=0.2,
          leg_w=0.6, arm_w=0.55, arm_y=0.85, base=(0.45, 0.40, 0.28), belly=(0.70, 0.64, 0.5), mark=(0.32, 0.27, 0.2),
-         pattern="back", extras=["armour", "club"], knee_fw=0.05),
+         pattern="back", extras=["armour", "club", "side_spikes"], knee_fw=0.05),
     dict(name="Brachiosaurus", length=22.0, hip=4.2, quadruped=True, body_r=(1.6, 1.7), head_r=(0.4, 0.35),
          neck_len=9.0, neck_dir=(0, 1.4, 1), head_len=1.0, chest_h=5.2, tail_len=8.0, tail_droop=0.08,
          leg_r=0.55, leg_w=1.1, arm_w=1.1, arm_y=5.0, neck_r=(0.6, 0.7), base=(0.50, 0.55, 0.50), belly=(0.78, 0.78, 0.7),
          mark=(0.38, 0.44, 0.42), pattern="spots", pattern_scale=3, knee_fw=0.03, back_rise=-0.02),
-    dict(name="Compsognathus", length=1.0, hip=0.28, body_r=(0.08, 0.09), head_r=(0.045, 0.05), neck_len=0.18,
-         head_len=0.1, tail_len=0.55, tail_droop=0.0, base=(0.55, 0.62, 0.28), belly=(0.85, 0.85, 0.6),
-         mark=(0.3, 0.4, 0.15), pattern="stripes", pattern_scale=0.2, arm_len=0.09),
-    dict(name="Dilophosaurus", length=6.5, hip=1.5, body_r=(0.38, 0.45), head_r=(0.2, 0.22), neck_len=1.1,
-         neck_dir=(0, 0.7, 1), head_len=0.65, tail_len=3.2, base=(0.55, 0.58, 0.30), belly=(0.85, 0.8, 0.55),
-         mark=(0.75, 0.35, 0.15), pattern="spots", pattern_scale=1.0, extras=["crests"], arm_len=0.8),
+    dict(name="Compsognathus", length=1.0, hip=0.28, body_r=(0.1, 0.11), head_r=(0.04, 0.045), neck_len=0.26,
+         neck_dir=(0, 1.4, 1), head_len=0.08, snout_k=0.4, tail_len=0.62, tail_droop=0.14, tail_r=0.05,
+         base=(0.56, 0.74, 0.18), belly=(0.96, 0.9, 0.5), mark=(0.14, 0.34, 0.1), pattern="back", arm_len=0.07),
+    dict(name="Dilophosaurus", length=6.5, hip=1.5, body_r=(0.4, 0.48), head_r=(0.2, 0.22), neck_len=1.35,
+         neck_dir=(0, 1.0, 1), head_len=0.7, tail_len=3.2, base=(0.80, 0.68, 0.30), belly=(0.95, 0.88, 0.62),
+         mark=(0.30, 0.22, 0.10), pattern="spots", pattern_scale=1.0, extras=["crests", "neck_frill"],
+         crest_h=1.9, crest_colour=(0.88, 0.18, 0.10), neck_frill_r=3.0, frill_colour=(0.95, 0.55, 0.12),
+         arm_len=0.8),
     dict(name="Dimetrodon", length=3.5, hip=0.55, quadruped=True, body_r=(0.32, 0.3), head_r=(0.16, 0.2),
          neck_len=0.35, neck_dir=(0, 0.1, 1), head_len=0.45, chest_h=0.55, tail_len=1.5, tail_droop=0.05,
          leg_r=0.08, leg_w=0.3, arm_w=0.3, arm_y=0.45, knee_fw=-0.2, base=(0.45, 0.35, 0.25),
          belly=(0.75, 0.65, 0.5), mark=(0.75, 0.3, 0.15), pattern="plain", extras=["sail"], sail_h=0.28),
-    dict(name="Oviraptor", length=1.8, hip=0.6, body_r=(0.16, 0.19), head_r=(0.08, 0.1), neck_len=0.4,
-         neck_dir=(0, 1.0, 1), head_len=0.14, snout_k=0.3, tail_len=0.8, base=(0.42, 0.45, 0.55),
-         belly=(0.8, 0.78, 0.75), mark=(0.85, 0.55, 0.2), pattern="back", extras=["beak_crest"], arm_len=0.35),
+    dict(name="Oviraptor", length=1.8, hip=0.6, body_r=(0.17, 0.2), head_r=(0.08, 0.11), neck_len=0.42,
+         neck_dir=(0, 1.2, 1), head_len=0.13, snout_k=0.3, tail_len=0.7, tail_droop=0.04, base=(0.36, 0.42, 0.62),
+         belly=(0.82, 0.8, 0.78), mark=(0.92, 0.55, 0.15), pattern="back", extras=["beak_crest", "quills", "arm_feathers"],
+         quill_colour=(0.2, 0.24, 0.42), quill_h=0.07, arm_len=0.38),
     dict(name="Pterosaur", length=1.8, hip=0.35, body_r=(0.12, 0.12), head_r=(0.07, 0.09), neck_len=0.35,
          neck_dir=(0, 0.6, 1), head_len=0.55, snout_k=0.15, tail_len=0.25, tail_r=0.04, wings=True,
          wing_span=2.6, wing_color=(0.65, 0.45, 0.35), base=(0.55, 0.5, 0.45), belly=(0.85, 0.8, 0.72),
          mark=(0.8, 0.3, 0.2), pattern="plain", extras=["wings", "beak_crest"], leg_r=0.03),
-    dict(name="Raptor", length=2.2, hip=0.75, body_r=(0.18, 0.22), head_r=(0.09, 0.11), neck_len=0.45,
-         neck_dir=(0, 0.8, 1), head_len=0.28, tail_len=1.1, tail_droop=-0.02, base=(0.62, 0.48, 0.32),
-         belly=(0.88, 0.8, 0.65), mark=(0.3, 0.22, 0.15), pattern="stripes", pattern_scale=0.35, arm_len=0.4),
-    dict(name="Tyrannosaurus", length=12.0, hip=3.3, body_r=(1.0, 1.25), head_r=(0.55, 0.7), neck_len=1.6,
-         neck_dir=(0, 0.6, 1), head_len=1.5, snout_k=0.6, tail_len=5.5, base=(0.36, 0.40, 0.26),
-         belly=(0.7, 0.66, 0.5), mark=(0.25, 0.27, 0.18), pattern="back", arm_len=0.7, arm_r=0.12),
-    dict(name="Spinosaurus", length=14.0, hip=3.0, body_r=(0.9, 1.1), head_r=(0.35, 0.4), neck_len=2.4,
-         neck_dir=(0, 0.6, 1), head_len=1.8, snout_k=0.3, tail_len=6.5, base=(0.40, 0.42, 0.45),
-         belly=(0.75, 0.72, 0.65), mark=(0.65, 0.30, 0.22), pattern="plain", extras=["sail"], sail_h=0.16,
+    dict(name="Raptor", length=2.2, hip=0.75, body_r=(0.17, 0.2), head_r=(0.08, 0.09), neck_len=0.5,
+         neck_dir=(0, 0.5, 1), head_len=0.38, snout_k=0.35, tail_len=1.25, tail_droop=-0.07, tail_r=0.08,
+         base=(0.74, 0.56, 0.34), belly=(0.92, 0.84, 0.68), mark=(0.26, 0.18, 0.12), pattern="stripes",
+         pattern_scale=0.3, extras=["quills"], quill_colour=(0.30, 0.36, 0.52), quill_h=0.045,
+         arm_len=0.45),
+    dict(name="Tyrannosaurus", length=12.0, hip=3.3, body_r=(1.1, 1.35), head_r=(0.62, 0.85), neck_len=1.5,
+         neck_dir=(0, 0.55, 1), head_len=1.9, snout_k=0.6, tail_len=5.3, base=(0.34, 0.38, 0.24),
+         belly=(0.7, 0.66, 0.5), mark=(0.22, 0.24, 0.16), pattern="back", arm_len=0.6, arm_r=0.11),
+    dict(name="Spinosaurus", length=14.0, hip=3.0, body_r=(0.9, 1.1), head_r=(0.32, 0.38), neck_len=2.4,
+         neck_dir=(0, 0.6, 1), head_len=2.3, snout_k=0.22, tail_len=6.5, base=(0.40, 0.44, 0.50),
+         belly=(0.75, 0.72, 0.65), mark=(0.70, 0.28, 0.20), pattern="plain", extras=["sail"], sail_h=0.22,
          arm_len=1.4),
     dict(name="Stegosaurus", length=8.0, hip=2.2, quadruped=True, body_r=(0.85, 1.0), head_r=(0.18, 0.2),
          neck_len=1.2, neck_dir=(0, -0.4, 1), head_len=0.55, chest_h=1.6, tail_len=3.5, tail_droop=0.02,
          leg_r=0.28, leg_w=0.5, arm_w=0.45, arm_y=1.3, back_rise=0.04, base=(0.50, 0.52, 0.32),
-         belly=(0.78, 0.75, 0.55), mark=(0.72, 0.38, 0.2), pattern="plain", extras=["plates"], knee_fw=0.03),
-    dict(name="Triceratops", length=8.0, hip=1.9, quadruped=True, body_r=(1.05, 1.0), head_r=(0.45, 0.5),
-         neck_len=1.3, neck_dir=(0, -0.1, 1), head_len=1.2, snout_k=0.35, chest_h=1.8, tail_len=2.5,
+         belly=(0.78, 0.75, 0.55), mark=(0.72, 0.38, 0.2), pattern="plain", extras=["plates"], plate_h=0.15, knee_fw=0.03),
+    dict(name="Triceratops", length=8.0, hip=1.9, quadruped=True, body_r=(1.0, 0.9), head_r=(0.5, 0.6),
+         neck_len=1.9, neck_dir=(0, 0.05, 1), head_len=1.4, snout_k=0.35, chest_h=1.65, tail_len=2.5,
          leg_r=0.3, leg_w=0.6, arm_w=0.65, arm_y=1.5, base=(0.48, 0.40, 0.33), belly=(0.75, 0.68, 0.58),
-         mark=(0.62, 0.30, 0.22), pattern="back", extras=["frill", "horns3"], knee_fw=0.04),
+         mark=(0.74, 0.34, 0.20), pattern="back", extras=["frill", "horns3"], frill_r=2.9, horn_k=2.2, frill_colours=((0.88, 0.72, 0.36), (0.70, 0.30, 0.18)),
+         knee_fw=0.04),
     dict(name="Parasaurolophus", length=9.5, hip=2.4, body_r=(0.7, 0.85), head_r=(0.25, 0.3), neck_len=1.6,
          neck_dir=(0, 0.9, 1), head_len=0.8, snout_k=0.45, tail_len=4.2, base=(0.45, 0.52, 0.40),
          belly=(0.85, 0.82, 0.68), mark=(0.72, 0.55, 0.25), pattern="stripes", pattern_scale=1.0,
          extras=["tube_crest"], arm_len=1.1, arm_r=0.12),
-    dict(name="Carnotaurus", length=8.0, hip=2.3, body_r=(0.6, 0.8), head_r=(0.35, 0.42), neck_len=1.0,
-         neck_dir=(0, 0.6, 1), head_len=0.7, snout_k=0.55, tail_len=3.8, base=(0.60, 0.30, 0.22),
-         belly=(0.85, 0.7, 0.55), mark=(0.35, 0.18, 0.14), pattern="spots", pattern_scale=0.8,
-         extras=["brows"], arm_len=0.35, arm_r=0.06),
+    dict(name="Carnotaurus", length=8.0, hip=2.3, body_r=(0.55, 0.75), head_r=(0.38, 0.46), neck_len=1.0,
+         neck_dir=(0, 0.75, 1), head_len=0.55, snout_k=0.7, tail_len=3.9, base=(0.66, 0.26, 0.18),
+         belly=(0.88, 0.72, 0.56), mark=(0.30, 0.14, 0.10), pattern="spots", pattern_scale=0.8,
+         extras=["brows"], brow_k=1.9, horn_colour=(0.22, 0.16, 0.12), arm_len=0.28, arm_r=0.05),
 ]
 
 
@@ -516,12 +591,68 @@ def gun(name):
     return b
 
 
+def safari_jeep(name):
+    """The safari vehicle without its wheels (they turn, so they are their own model): an open
+    body on the chassis, bonnet, windscreen frame, roll bar over the back seats, bumpers, lamps and
+    a spare wheel. Faces +z, stands on y = 0 with the wheels under it (axles at y 0.4, z +-1.3)."""
+    b = Builder(name)
+    paint, dark, metal, seat = (0.62, 0.56, 0.36), (0.22, 0.22, 0.2), (0.15, 0.15, 0.16), (0.35, 0.22, 0.14)
+    glass, lamp, red = (0.55, 0.7, 0.8), (1.0, 0.95, 0.7), (0.85, 0.1, 0.08)
+    b.box((-0.8, 0.35, -2.0), (0.8, 0.6, 2.0), dark)                 # chassis frame
+    b.box((-0.95, 0.6, -2.0), (0.95, 1.25, 0.9), paint)              # body tub
+    b.box((-0.9, 0.6, 0.9), (0.9, 1.15, 2.05), paint, taper=0.12)    # bonnet
+    b.box((-0.45, 1.15, 1.2), (0.45, 1.2, 2.0), (0.55, 0.5, 0.32))   # bonnet ridge
+    for xa, xb in ((-1.07, -0.83), (0.83, 1.07)):                     # wheel arches
+        for z in (-1.3, 1.3):
+            b.box((xa, 0.95, z - 0.55), (xb, 1.05, z + 0.55), dark)
+    b.box((-1.0, 0.4, 2.05), (1.0, 0.6, 2.25), metal)                # front bumper
+    b.box((-1.0, 0.45, -2.2), (1.0, 0.62, -2.0), metal)              # rear bumper
+    for sx in (-0.6, 0.6):
+        b.box((sx - 0.14, 0.85, 2.04), (sx + 0.14, 1.05, 2.1), lamp)  # headlamps
+    for sx in (-0.7, 0.7):  # rear lamps, where the vehicle prefab hangs its back lights
+        b.box((sx - 0.16, 0.95, -2.04), (sx + 0.16, 1.08, -2.0), red)
+    b.box((-0.5, 0.7, 2.05), (0.5, 1.0, 2.08), metal)                 # grille
+    # Windscreen: a frame with glass, leaning back.
+    b.box((-0.9, 1.25, 0.78), (-0.82, 1.85, 0.86), metal)
+    b.box((0.82, 1.25, 0.78), (0.9, 1.85, 0.86), metal)
+    b.box((-0.9, 1.8, 0.76), (0.9, 1.88, 0.86), metal)
+    b.box((-0.82, 1.25, 0.8), (0.82, 1.8, 0.83), glass)
+    # Seats, two rows, and the steering wheel.
+    for z in (0.1, -1.1):
+        b.box((-0.8, 0.9, z - 0.35), (0.8, 1.2, z + 0.25), seat)
+        b.box((-0.8, 1.2, z - 0.35), (0.8, 1.7, z - 0.2), seat)
+    b.tube([(-0.45, 1.35, 0.6), (-0.45, 1.6, 0.45)], [(0.03, 0.03), (0.03, 0.03)], metal, [], sides=5)
+    b.tube([(-0.45, 1.62, 0.42), (-0.45, 1.62, 0.42 + 0.001)], [(0.2, 0.2), (0.2, 0.2)], metal, [], sides=8)
+    # Roll bar: two hoops over the rear seats joined along the top.
+    for z in (-0.45, -1.75):
+        b.tube([(-0.88, 1.25, z), (-0.85, 2.25, z), (-0.6, 2.45, z), (0.6, 2.45, z), (0.85, 2.25, z), (0.88, 1.25, z)],
+               [(0.05, 0.05)] * 6, metal, [], sides=6)
+    for sx in (-0.7, 0.7):
+        b.tube([(sx, 2.45, -0.45), (sx, 2.45, -1.75)], [(0.045, 0.045)] * 2, metal, [], sides=6)
+    # Spare wheel on the tail gate.
+    b.tube([(0, 1.0, -2.02), (0, 1.0, -2.3)], [(0.42, 0.42), (0.42, 0.42)], dark, [], sides=12)
+    b.tube([(0, 1.0, -2.3), (0, 1.0, -2.31)], [(0.2, 0.2), (0.2, 0.2)], (0.7, 0.7, 0.68), [], sides=8)
+    return b
+
+
+def jeep_wheel(name):
+    """One wheel, its axle along x through the origin (it turns about its own x)."""
+    b = Builder(name)
+    tyre, hub = (0.1, 0.1, 0.1), (0.72, 0.7, 0.66)
+    b.tube([(-0.17, 0, 0), (-0.15, 0, 0), (0.15, 0, 0), (0.17, 0, 0)], [(0.36, 0.36), (0.4, 0.4), (0.4, 0.4), (0.36, 0.36)],
+           tyre, [], sides=14)
+    for sx in (-1, 1):
+        b.tube([(sx * 0.17, 0, 0), (sx * 0.19, 0, 0)], [(0.2, 0.2), (0.12, 0.12)], hub, [], sides=8)
+    return b
+
+
 def props():
     forest_green, dry = (0.25, 0.48, 0.18), (0.62, 0.58, 0.32)
     return [conifer("TreePine", 3), broadleaf("TreeOak", 5), bush("Bush", 7, forest_green),
             bush("BushDry", 8, (0.5, 0.46, 0.26)), grass("GrassTuft", 9, (0.30, 0.55, 0.20)),
             grass("GrassDry", 10, dry), cactus("Cactus", 11), boulder("Boulder", 12, (0.5, 0.49, 0.47), 1.0),
-            boulder("RockDesert", 13, (0.62, 0.48, 0.36), 1.2), gun("Rifle")]
+            boulder("RockDesert", 13, (0.62, 0.48, 0.36), 1.2), gun("Rifle"),
+            safari_jeep("SafariJeep"), jeep_wheel("JeepWheel")]
 
 
 def main():

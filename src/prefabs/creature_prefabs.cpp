@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,15 +78,21 @@ tf::Track swing(std::string path, float len, float a, bool opposite, Vector3 axi
 /// model put it).
 using BoneHost = std::function<tf::GameObject*(std::string_view bone)>;
 
+/// A skeleton's model: the "Model" object and what it shows (both null when the boxes stay).
+struct Dressed {
+    tf::GameObject* holder = nullptr;
+    std::shared_ptr<const tf::Model> model;
+};
+
 /// Dresses a box skeleton in the species' model: a "Model" object under `under`, scaled so that the
 /// model's hips stand at `hip_height` above `under` (its feet then on the ground), whose bones are
 /// handed to the animated boxes so that the clips move the skin; the boxes stop drawing. Colliders
 /// and tags are left alone. A missing model keeps the boxes visible, so the creature still shows
 /// where it stands. `lift` moves the model up, for a body whose hips are not above its origin.
-void dress_in_model(tf::GameObject& root, tf::Transform& under, const char* model_name, float hip_height,
-                    const BoneHost& host, float lift = 0) {
+Dressed dress_in_model(tf::GameObject& root, tf::Transform& under, const char* model_name, float hip_height,
+                       const BoneHost& host, float lift = 0) {
     auto model = tf::load_model(root.engine(), model_name);
-    if (!model || model->placeholder || model->bones.empty()) return;
+    if (!model || model->placeholder || model->bones.empty()) return {};
     const std::vector<tf::MeshRenderer*> boxes = root.get_components_in_children<tf::MeshRenderer>(true);
     auto& holder = tf::GameObject::create("Model", &under);
     const float hips = model->bones.front().head.y;
@@ -100,6 +107,28 @@ void dress_in_model(tf::GameObject& root, tf::Transform& under, const char* mode
     }
     for (tf::MeshRenderer* box : boxes)
         box->set_enabled(false);
+    return {&holder, model};
+}
+
+/// The model's vertices that these bones mostly move, in model space.
+std::vector<tf::Vector3> part_vertices(const Dressed& d, std::initializer_list<std::string_view> bones) {
+    std::vector<tf::Vector3> out;
+    if (!d.model || !d.model->mesh) return out;
+    std::vector<bool> wanted(d.model->bones.size(), false);
+    for (std::string_view b : bones)
+        if (int i = d.model->bone_index(b); i >= 0) wanted[static_cast<size_t>(i)] = true;
+    const tf::Mesh& mesh = *d.model->mesh;
+    for (size_t v = 0; v < mesh.positions.size() && v < mesh.bone_weights.size(); ++v) {
+        const tf::BoneWeight& w = mesh.bone_weights[v];
+        if (w.weight[0] < 0.5f || w.index[0] >= wanted.size() || !wanted[w.index[0]]) continue;
+        out.push_back(mesh.positions[v]);
+    }
+    return out;
+}
+
+/// A model-space point where the model was put, in `in`'s space.
+tf::Vector3 model_point_in(const Dressed& d, tf::Vector3 p, const tf::Transform& in) {
+    return in.inverse_transform_point(d.holder->transform().transform_point(p));
 }
 
 /// The dinosaur skeleton's box that moves each model bone.
@@ -183,8 +212,15 @@ std::shared_ptr<tf::AnimatorController> make_dinosaur_animator() {
     return c;
 }
 
-/// The box skeleton of a dinosaur of body length `len`; returns the body and head objects.
-std::pair<tf::GameObject*, tf::GameObject*> build_skeleton(tf::GameObject& root, const Species& s) {
+/// A dinosaur's box skeleton: the boxes that carry the rifle's colliders, and its model.
+struct Skeleton {
+    tf::GameObject* body = nullptr;
+    tf::GameObject* head = nullptr;
+    Dressed dressed;
+};
+
+/// The box skeleton of a dinosaur (body length `s.size`), dressed in its model.
+Skeleton build_skeleton(tf::GameObject& root, const Species& s) {
     const float len = s.size;
     const float h = len * 0.35f; // hip height
     auto& skeleton = tf::GameObject::create("Skeleton", &root.transform());
@@ -203,23 +239,50 @@ std::pair<tf::GameObject*, tf::GameObject*> build_skeleton(tf::GameObject& root,
     // Every species has a head to animate; only those with a head collider can be shot in it.
     tf::GameObject* head = &box("Head", &neck.transform(), {0, len * 0.05f, len * 0.18f},
                                 {len * 0.15f, len * 0.15f, len * 0.2f}, s.color);
-    dress_in_model(root, skeleton.transform(), s.name, h,
-                   [&skeleton](std::string_view bone) { return dinosaur_bone_host(skeleton, bone); });
-    return {&body, head};
+    Dressed dressed =
+        dress_in_model(root, skeleton.transform(), s.name, h,
+                       [&skeleton](std::string_view bone) { return dinosaur_bone_host(skeleton, bone); });
+    return {&body, head, dressed};
 }
 
-void add_hit_colliders(tf::GameObject& body, tf::GameObject* head, const Species& s) {
-    body.set_tag(std::string(s.prefix) + "_Body");
-    body.add_component<tf::BoxCollider>()->set_size({s.size * 0.35f, s.size * 0.3f, s.size * 0.6f});
+/// The rifle's colliders on the body and head boxes, sat on the parts of the model they stand for
+/// (so a shot at the head the player sees is a head shot): the body box round the trunk, the head
+/// sphere round the skull; sizes from the body length where the model is missing.
+void add_hit_colliders(const Skeleton& k, const Species& s) {
+    k.body->set_tag(std::string(s.prefix) + "_Body");
+    auto* trunk = k.body->add_component<tf::BoxCollider>();
+    trunk->set_size({s.size * 0.35f, s.size * 0.3f, s.size * 0.6f});
+    const std::vector<tf::Vector3> trunk_at = part_vertices(k.dressed, {"Hips", "Spine", "Chest"});
+    if (!trunk_at.empty()) {
+        tf::Bounds b{model_point_in(k.dressed, trunk_at.front(), k.body->transform()), {}};
+        for (const tf::Vector3& p : trunk_at)
+            b.encapsulate(model_point_in(k.dressed, p, k.body->transform()));
+        trunk->set_center(b.center);
+        trunk->set_size(b.size());
+    }
     if (!s.head) return;
-    head->set_tag(std::string(s.prefix) + "_Head");
-    head->add_component<tf::SphereCollider>()->set_radius(s.size * 0.1f);
+    k.head->set_tag(std::string(s.prefix) + "_Head");
+    auto* skull = k.head->add_component<tf::SphereCollider>();
+    skull->set_radius(s.size * 0.1f);
+    // The skull runs from the head bone forward to the snout, the head's foremost point (models face
+    // +z; crests, horns and frills do not reach past the snout): the sphere keeps its size and sits
+    // round the skull's middle.
+    const std::vector<tf::Vector3> head_at = part_vertices(k.dressed, {"Head", "Jaw"});
+    if (head_at.empty()) return;
+    const int head_bone = k.dressed.model->bone_index("Head");
+    if (head_bone < 0) return;
+    tf::Vector3 snout = head_at.front();
+    for (const tf::Vector3& p : head_at)
+        if (p.z > snout.z) snout = p;
+    const tf::Vector3 back = model_point_in(
+        k.dressed, k.dressed.model->bones[static_cast<size_t>(head_bone)].head, k.head->transform());
+    const tf::Vector3 tip = model_point_in(k.dressed, snout, k.head->transform());
+    skull->set_center((back + tip) * 0.5f);
 }
 
 tf::GameObject& build_dinosaur(const Species& s, tf::Transform* parent) {
     auto& root = tf::GameObject::create(s.name, parent);
-    auto [body, head] = build_skeleton(root, s);
-    add_hit_colliders(*body, head, s);
+    add_hit_colliders(build_skeleton(root, s), s);
     root.add_component<tf::Animator>()->set_controller(dinosaur_animator());
     root.add_component<tf::MiniMapMarker>();
     auto* dino = root.add_component<Dinos_Controller>();
@@ -490,11 +553,12 @@ tf::GameObject& build_anky(tf::Transform* parent) {
     // the tagged ones first) carries the rigid body and hears the water.
     auto& body = tf::GameObject::create("Anky_Body", &root.transform());
     body.set_tag("Anky_Body");
-    body.transform().set_local_position({0, 1.1f, -0.3f});
-    body.add_component<tf::BoxCollider>()->set_size({2.0f, 1.2f, 3.6f});
+    // Round the model's trunk and skull as it stands.
+    body.transform().set_local_position({0, 1.15f, 0.2f});
+    body.add_component<tf::BoxCollider>()->set_size({2.2f, 1.3f, 4.0f});
     auto& head = tf::GameObject::create("Anky_Head", &root.transform());
     head.set_tag("Anky_Head");
-    head.transform().set_local_position({0, 1.2f, 2.3f});
+    head.transform().set_local_position({0, 0.95f, 2.85f});
     head.add_component<tf::SphereCollider>()->set_radius(0.45f);
     auto* core = root.add_component<tf::BoxCollider>();
     core->set_size({1.0f, 0.6f, 1.6f});

@@ -20,7 +20,9 @@
 //                              background creatures with the dinosaur skeleton and no colliders
 //
 // Every creature wears its species model (content/models): a "Model" object with the skinned mesh,
-// its bones handed to the animated boxes, which stop drawing; the colliders stay on the boxes.
+// its bones handed to the animated boxes, which stop drawing; the colliders stay on the boxes. A
+// dinosaur's body collider is the box round its model's trunk and its head sphere sits on its
+// model's skull, so shots at what the player sees count as they look.
 // Creature colliders stay off layer 8, the ground's, which the Ankylosaurus' ground ray looks for.
 // Scenes give the instances their routes, refuges, targets and speeds.
 

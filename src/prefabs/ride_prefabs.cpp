@@ -13,6 +13,7 @@
 #include "engine/render/light.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/model.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/scene/game_object.hpp"
 #include "prefabs/prefab_parts.hpp"
@@ -107,41 +108,60 @@ tf::GameObject& build_enemy_rig(tf::Transform* parent) {
     return rig;
 }
 
-void add_wheels(tf::GameObject& car, std::vector<tf::Ref<tf::GameObject>>& out, float half_width,
-                float half_length) {
+/// The vehicle's body (content/models/SafariJeep) as "Chassis" on `car`; a box of the same size
+/// stands in when the model is missing, so the vehicle still shows where it is.
+void add_body(tf::GameObject& car, tf::Color stand_in) {
+    auto model = tf::load_model(car.engine(), "SafariJeep");
+    if (model && !model->placeholder) {
+        tf::attach_model(tf::GameObject::create("Chassis", &car.transform()), *model);
+        return;
+    }
+    box("Chassis", &car.transform(), {0, 1.0f, 0}, {1.9f, 0.9f, 4.0f}, stand_in);
+}
+
+/// Four wheels (content/models/JeepWheel, turning about their own x) under the body's arches.
+void add_wheels(tf::GameObject& car, std::vector<tf::Ref<tf::GameObject>>& out) {
+    constexpr float kHalfTrack = 0.95f, kHalfBase = 1.3f, kAxle = 0.4f;
+    auto model = tf::load_model(car.engine(), "JeepWheel");
     const char* names[4] = {"Wheel_FL", "Wheel_FR", "Wheel_BL", "Wheel_BR"};
     for (int i = 0; i < 4; ++i) {
-        const float x = i % 2 == 0 ? -half_width : half_width;
-        const float z = i < 2 ? half_length : -half_length;
-        out.emplace_back(
-            &box(names[i], &car.transform(), {x, 0.4f, z}, {0.3f, 0.8f, 0.8f}, {0.1f, 0.1f, 0.1f}));
+        const Vector3 at{i % 2 == 0 ? -kHalfTrack : kHalfTrack, kAxle, i < 2 ? kHalfBase : -kHalfBase};
+        tf::GameObject* wheel = nullptr;
+        if (model && !model->placeholder) {
+            wheel = &tf::GameObject::create(names[i], &car.transform());
+            wheel->transform().set_local_position(at);
+            tf::attach_model(*wheel, *model);
+        } else {
+            wheel = &box(names[i], &car.transform(), at, {0.3f, 0.8f, 0.8f}, {0.1f, 0.1f, 0.1f});
+        }
+        out.emplace_back(wheel);
     }
 }
 
 tf::GameObject& build_jeep(tf::Transform* parent) {
     auto& jeep = tf::GameObject::create("Jeep", parent);
-    box("Chassis", &jeep.transform(), {0, 1.0f, 0}, {1.8f, 0.8f, 3.6f}, {0.4f, 0.45f, 0.3f});
+    add_body(jeep, {0.4f, 0.45f, 0.3f});
     auto& holder = tf::GameObject::create("Gun_Holder", &jeep.transform());
     holder.transform().set_local_position({0, 2.2f, 0});
     auto* ride = jeep.add_component<Safari_Movement>();
     ride->mf_Speed = 2;
     ride->mf_Delay = 1;
-    add_wheels(jeep, ride->Wheels, 0.95f, 1.2f);
+    add_wheels(jeep, ride->Wheels);
     return jeep;
 }
 
 tf::GameObject& build_vehicle(tf::Transform* parent) {
     auto& car = tf::GameObject::create("Safari_Vehicle", parent);
-    box("Chassis", &car.transform(), {0, 1.0f, 0}, {1.9f, 0.9f, 4.0f}, {0.6f, 0.55f, 0.35f});
+    add_body(car, {0.6f, 0.55f, 0.35f});
     auto* route = car.add_component<tf::SplineController>();
     route->ride_time = 10;
     route->time_by_length = true;
     auto* ride = car.add_component<VehicleMovent>();
     ride->mf_Speed = 10;
-    add_wheels(car, ride->Wheels, 1.0f, 1.3f);
+    add_wheels(car, ride->Wheels);
     for (float x : {-0.7f, 0.7f}) {
-        auto& light = box(x < 0 ? "Back_Light_L" : "Back_Light_R", &car.transform(), {x, 1.0f, -2.05f},
-                          {0.25f, 0.15f, 0.05f}, {0.9f, 0.1f, 0.1f});
+        auto& light = box(x < 0 ? "Back_Light_L" : "Back_Light_R", &car.transform(), {x, 1.015f, -2.05f},
+                          {0.34f, 0.15f, 0.06f}, {0.9f, 0.1f, 0.1f});
         auto* lamp = light.add_component<tf::Light>();
         lamp->color = tf::Color(1, 0.1f, 0.1f);
         lamp->range = 4;

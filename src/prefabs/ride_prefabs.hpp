@@ -11,6 +11,10 @@
 //                           rides on; the scene gives it its Safari_Target
 //   safari_vehicle_prefab() "Safari_Vehicle": spline follower (ride time 10, once), VehicleMovent,
 //                           four wheels, two back lights (off), its ride camera and dust
+//
+// Both wear the vehicle model (content/models/SafariJeep: open body, bonnet, windscreen, roll bar,
+// spare wheel) as "Chassis", and four "Wheel_FL/FR/BL/BR" objects with the JeepWheel model, which
+// the rides turn about their own x; a missing model leaves plain boxes in their places.
 
 #include <memory>
 

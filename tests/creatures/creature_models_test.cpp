@@ -1,12 +1,20 @@
 // The species models over the creatures' box skeletons: the skin shows, the boxes do not, and the
-// clips' bones carry the model's bones.
+// clips' bones carry the model's bones. The safari vehicles wear their model, and the generated
+// pictures that the screens load by name are all there at their sizes.
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "creatures/dinos_controller.hpp"
+#include "creatures/vehicle_movent.hpp"
+#include "engine/backends/sdl_gl/sdl_image_codec.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/model.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/scene/game_object.hpp"
 #include "prefabs/creature_prefabs.hpp"
+#include "prefabs/ride_prefabs.hpp"
 #include "support/engine_fixture.hpp"
 
 using tf::test::EngineTest;
@@ -91,6 +99,144 @@ TEST_F(CreatureModelTest, TheAnimatedBoxesCarryTheModelsBones) {
     // The head follows the head box, which carries the head collider.
     raptor.transform().find("Skeleton/Body/Neck")->set_local_rotation(tf::Quaternion::euler(50, 0, 0));
     EXPECT_GT((bone(*skin, "Head").transform().position() - head).magnitude(), 0.1f);
+}
+
+TEST_F(CreatureModelTest, AShotAtTheVisibleHeadOrTrunkMeetsThatCollider) {
+    // Species with a head collider and their tag prefixes (the Dimetrodon has none); the
+    // Ankylosaurus' colliders stand beside its bones, so they only match its model at rest.
+    struct Case {
+        const tf::Prefab* prefab;
+        const char* prefix;
+        bool follows_the_head;
+    };
+    const Case cases[] = {
+        {&prefabs::anky_prefab(), "Anky", false},      {&prefabs::dinosaur_prefab(1), "Brach", true},
+        {&prefabs::dinosaur_prefab(2), "Comp", true},  {&prefabs::dinosaur_prefab(3), "Dilo", true},
+        {&prefabs::dinosaur_prefab(5), "Ovi", true},   {&prefabs::dinosaur_prefab(7), "Rap", true},
+        {&prefabs::dinosaur_prefab(8), "Rex", true},   {&prefabs::dinosaur_prefab(9), "Spino", true},
+        {&prefabs::dinosaur_prefab(10), "Steg", true}, {&prefabs::dinosaur_prefab(11), "Tric", true},
+        {&prefabs::dinosaur_prefab(12), "Para", true}, {&prefabs::dinosaur_prefab(13), "Carnotaurus", true}};
+    for (const auto& [prefab, prefix, follows] : cases) {
+        SCOPED_TRACE(prefix);
+        tf::GameObject& dino = make(*prefab);
+        auto* skin = dino.get_component_in_children<tf::SkinnedMeshRenderer>();
+        ASSERT_NE(skin, nullptr);
+        // Inside the skull: below and ahead of the head bone, along the jaw.
+        auto skull = [&] {
+            const tf::Vector3 head = bone(*skin, "Head").transform().position();
+            return head + (bone(*skin, "Jaw").transform().position() - head) * 2.0f;
+        };
+        // The trunk: the middle of the back, between the hips and the chest.
+        const tf::Vector3 trunk =
+            (bone(*skin, "Spine").transform().position() + bone(*skin, "Hips").transform().position()) * 0.5f;
+        // Standing as made, a shot from the side at either part meets that part's collider first.
+        for (const auto& [at, zone] : {std::pair{skull(), "_Head"}, std::pair{trunk, "_Body"}}) {
+            auto hit = tf::Physics::raycast(at + tf::Vector3{30, 0, 0}, {-1, 0, 0}, 60);
+            ASSERT_TRUE(hit) << zone;
+            EXPECT_EQ(hit->game_object()->tag(), std::string(prefix) + zone);
+        }
+        // Mid-way through the eating clip, neck bent down: the head collider went with the skull.
+        if (follows) {
+            run_for(1.0f);
+            tf::Transform* head_box = dino.transform().find("Skeleton/Body/Neck/Head");
+            ASSERT_NE(head_box, nullptr);
+            auto* sphere = head_box->game_object().get_component<tf::SphereCollider>();
+            ASSERT_NE(sphere, nullptr);
+            EXPECT_LT((head_box->transform_point(sphere->center()) - skull()).magnitude(), sphere->radius());
+        }
+        tf::GameObject::destroy(dino);
+        step(1);
+    }
+}
+
+TEST_F(CreatureModelTest, TheSafariVehiclesWearTheVehicleModelOnWheelsThatTurnInPlace) {
+    for (const tf::Prefab* p : {&prefabs::jeep_prefab(), &prefabs::safari_vehicle_prefab()}) {
+        SCOPED_TRACE(p->name);
+        tf::GameObject& car = make(*p);
+        tf::Transform* chassis = car.transform().find("Chassis");
+        ASSERT_NE(chassis, nullptr);
+        auto* body = chassis->game_object().get_component<tf::MeshRenderer>();
+        ASSERT_NE(body, nullptr);
+        ASSERT_TRUE(body->mesh);
+        EXPECT_GT(body->mesh->triangle_count(), 12u) << "still the stand-in box";
+        // The body stands on its wheels: from the ground to above a seated hunter's eyes.
+        EXPECT_NEAR(body->mesh->bounds.min().y, 0.35f, 0.05f);
+        EXPECT_GT(body->mesh->bounds.max().y, 2.2f);
+
+        const char* names[4] = {"Wheel_FL", "Wheel_FR", "Wheel_BL", "Wheel_BR"};
+        const tf::Vector3 at[4] = {
+            {-0.95f, 0.4f, 1.3f}, {0.95f, 0.4f, 1.3f}, {-0.95f, 0.4f, -1.3f}, {0.95f, 0.4f, -1.3f}};
+        tf::MeshRef first;
+        for (int i = 0; i < 4; ++i) {
+            tf::Transform* wheel = car.transform().find(names[i]);
+            ASSERT_NE(wheel, nullptr) << names[i];
+            EXPECT_NEAR((wheel->local_position() - at[i]).magnitude(), 0.0f, 1e-4f) << names[i];
+            auto* r = wheel->game_object().get_component<tf::MeshRenderer>();
+            ASSERT_NE(r, nullptr);
+            ASSERT_TRUE(r->mesh);
+            if (!first) first = r->mesh;
+            EXPECT_EQ(r->mesh, first) << "the four wheels share one mesh, so they draw as one batch";
+            // The rides turn a wheel about its own x: its tyre must be round about that axle and
+            // touch the ground (the axle's height is the tyre's radius).
+            const tf::Bounds b = r->mesh->bounds;
+            EXPECT_NEAR(b.center.y, 0.0f, 1e-3f);
+            EXPECT_NEAR(b.center.z, 0.0f, 1e-3f);
+            EXPECT_NEAR(b.extents.y, b.extents.z, 0.02f);
+            EXPECT_NEAR(b.extents.y, 0.4f, 0.02f);
+        }
+    }
+}
+
+// Every picture the screens load by name (content/pictures/<dir>/<Name>.png), at the size it is
+// drawn for; a missing one would show as a plain coloured rectangle.
+TEST(GeneratedPictures, EveryNamedPictureIsThereAtItsSize) {
+    struct Group {
+        const char* dir;
+        std::vector<std::string> names;
+        int width, height;
+    };
+    std::vector<std::string> days, guns;
+    for (int i = 1; i <= 8; ++i)
+        days.push_back("Day_" + std::to_string(i));
+    for (int i = 1; i <= 10; ++i)
+        guns.push_back("Gun_" + std::to_string(i));
+    const std::vector<Group> groups = {
+        {"flags",
+         {"English", "French", "German", "Spanish", "Italian", "Portuguese", "Japanese", "Korean", "Russian",
+          "Turkish", "Thailand", "SaudiArabia"},
+         256,
+         160},
+        {"days", days, 256, 320},
+        {"portraits",
+         {"Ankylosaurus", "Brachiosaurus", "Compsognathus", "Dilophosaurus", "Dimetrodon", "Oviraptor",
+          "Pterosaur", "Raptor", "Tyrannosaurus", "Spinosaurus", "Stegosaurus", "Triceratops",
+          "Parasaurolophus", "Carnotaurus"},
+         256,
+         256},
+        {"guns", guns, 512, 192},
+        {"ui",
+         {"Lock", "Coin", "Video", "Sound_On", "Sound_Off", "Music", "Star", "Back", "Home", "Settings",
+          "Store", "Crosshair"},
+         128,
+         128},
+        {"ui", {"FailScratch", "Minimap_Frame"}, 256, 256},
+    };
+    const std::filesystem::path root = std::filesystem::path(TF_SOURCE_DIR) / "content" / "pictures";
+    for (const Group& g : groups)
+        for (const std::string& name : g.names) {
+            SCOPED_TRACE(std::string(g.dir) + "/" + name);
+            auto picture = tf::load_texture(tf::SdlImageCodec{}, root / g.dir / (name + ".png"));
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture->width(), g.width);
+            EXPECT_EQ(picture->height(), g.height);
+        }
+    // A portrait is the model seen from the side: every species model has one.
+    for (const Group& g : groups)
+        if (std::string(g.dir) == "portraits")
+            for (const std::string& name : g.names)
+                EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(TF_SOURCE_DIR) /
+                                                             "content" / "models" / (name + ".tfm")))
+                    << name;
 }
 
 } // namespace
