@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -169,7 +170,11 @@ std::vector<tf::Track> legs(float len, float a) {
             swing(kLegs[3], len, a, false)};
 }
 
-std::shared_ptr<tf::AnimatorController> make_dinosaur_animator() {
+/// The neck's pitch at rest in the eating clip (it bobs 10 degrees lower), unless a species' head
+/// would go into the ground there.
+constexpr float kEatNeck = 50;
+
+std::shared_ptr<tf::AnimatorController> make_dinosaur_animator(float eat_neck) {
     auto c = std::make_shared<tf::AnimatorController>();
     c->add_parameter("AnimCount", tf::ParameterType::Int);
     std::vector<tf::Track> walk = legs(1.0f, 25), run = legs(0.5f, 45);
@@ -198,7 +203,8 @@ std::shared_ptr<tf::AnimatorController> make_dinosaur_animator() {
               position_track("Skeleton", {{0, {}}, {1.5f, {0, -0.4f, 0}}}), swing(kLegs[0], 1.5f, 30, false),
               swing(kLegs[2], 1.5f, 30, true)}),
         clip("Eat", 2.0f, true,
-             {euler_track(kNeck, {{0, {50, 0, 0}}, {1.0f, {60, 0, 0}}, {2.0f, {50, 0, 0}}}),
+             {euler_track(kNeck,
+                          {{0, {eat_neck, 0, 0}}, {1.0f, {eat_neck + 10, 0, 0}}, {2.0f, {eat_neck, 0, 0}}}),
               euler_track(kHead, {{0, {}}, {0.5f, {15, 0, 0}}, {1.0f, {}}, {1.5f, {15, 0, 0}}, {2.0f, {}}})}),
     };
     for (const tf::Clip& k : clips)
@@ -280,10 +286,54 @@ void add_hit_colliders(const Skeleton& k, const Species& s) {
     skull->set_center((back + tip) * 0.5f);
 }
 
+/// How far the neck may bow while this skeleton eats: the deepest pitch, in steps of 5 degrees up to
+/// kEatNeck, at which the lowest point of the eating clip (neck 10 degrees lower, head nodded 15)
+/// keeps the top half of the skull above the ground its feet stand on, so an eating dinosaur can
+/// still be shot in the head.
+float eating_neck_pitch(const tf::Transform& creature, const Skeleton& k, float skull_radius,
+                        Vector3 skull_centre) {
+    tf::Transform& neck = k.head->transform().parent() ? *k.head->transform().parent() : k.head->transform();
+    tf::Transform& head = k.head->transform();
+    const Vector3 rest_neck = neck.local_euler_angles(), rest_head = head.local_euler_angles();
+    float pitch = 0;
+    for (float p = kEatNeck; p > 0; p -= 5) {
+        neck.set_local_euler_angles({p + 10, 0, 0});
+        head.set_local_euler_angles({15, 0, 0});
+        const float above = creature.inverse_transform_point(head.transform_point(skull_centre)).y;
+        if (above >= skull_radius * 0.5f) {
+            pitch = p;
+            break;
+        }
+    }
+    neck.set_local_euler_angles(rest_neck);
+    head.set_local_euler_angles(rest_head);
+    return pitch;
+}
+
+/// The dinosaur controller whose eating clip bows the neck by `eat_neck`, one per pitch.
+std::shared_ptr<const tf::AnimatorController> dinosaur_animator_eating_at(float eat_neck) {
+    static std::map<int, std::shared_ptr<const tf::AnimatorController>> made;
+    auto& c = made[static_cast<int>(eat_neck)];
+    if (!c) c = eat_neck == kEatNeck ? dinosaur_animator() : make_dinosaur_animator(eat_neck);
+    return c;
+}
+
+/// The controller for this skeleton: the shared one unless its head would eat below the ground.
+std::shared_ptr<const tf::AnimatorController> animator_for(const tf::GameObject& creature, const Skeleton& k,
+                                                           const Species& s) {
+    if (!s.head) return dinosaur_animator();
+    const auto* skull = k.head->get_component<tf::SphereCollider>();
+    const float radius = skull ? skull->radius() : s.size * 0.1f;
+    const Vector3 centre = skull ? skull->center() : Vector3::zero();
+    const float pitch = eating_neck_pitch(creature.transform(), k, radius, centre);
+    return dinosaur_animator_eating_at(pitch);
+}
+
 tf::GameObject& build_dinosaur(const Species& s, tf::Transform* parent) {
     auto& root = tf::GameObject::create(s.name, parent);
-    add_hit_colliders(build_skeleton(root, s), s);
-    root.add_component<tf::Animator>()->set_controller(dinosaur_animator());
+    const Skeleton skeleton = build_skeleton(root, s);
+    add_hit_colliders(skeleton, s);
+    root.add_component<tf::Animator>()->set_controller(animator_for(root, skeleton, s));
     root.add_component<tf::MiniMapMarker>();
     auto* dino = root.add_component<Dinos_Controller>();
     dino->mf_WalkSpeed = 1.5f;
@@ -581,8 +631,8 @@ tf::GameObject& build_anky(tf::Transform* parent) {
 
 tf::GameObject& build_background(const Species& s, tf::Transform* parent, bool fighting) {
     auto& root = tf::GameObject::create(std::string(s.name) + (fighting ? "_Fight" : "_Eat"), parent);
-    build_skeleton(root, s);
-    root.add_component<tf::Animator>()->set_controller(dinosaur_animator());
+    const Skeleton skeleton = build_skeleton(root, s);
+    root.add_component<tf::Animator>()->set_controller(animator_for(root, skeleton, s));
     if (fighting)
         root.add_component<FightDino_Controller>()->WalkSpeed = 1;
     else
@@ -597,7 +647,7 @@ bool has_dinosaur_prefab(int species) {
 }
 
 std::shared_ptr<const tf::AnimatorController> dinosaur_animator() {
-    static const std::shared_ptr<const tf::AnimatorController> c = make_dinosaur_animator();
+    static const std::shared_ptr<const tf::AnimatorController> c = make_dinosaur_animator(kEatNeck);
     return c;
 }
 

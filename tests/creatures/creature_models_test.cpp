@@ -142,7 +142,11 @@ TEST_F(CreatureModelTest, AShotAtTheVisibleHeadOrTrunkMeetsThatCollider) {
             ASSERT_NE(head_box, nullptr);
             auto* sphere = head_box->game_object().get_component<tf::SphereCollider>();
             ASSERT_NE(sphere, nullptr);
-            EXPECT_LT((head_box->transform_point(sphere->center()) - skull()).magnitude(), sphere->radius());
+            const tf::Vector3 centre = head_box->transform_point(sphere->center());
+            EXPECT_LT((centre - skull()).magnitude(), sphere->radius());
+            // With the neck at its lowest the top half of the skull stays above the grass, so an
+            // eating dinosaur can still be shot in the head.
+            EXPECT_GE(centre.y - dino.transform().position().y, sphere->radius() * 0.5f);
         }
         tf::GameObject::destroy(dino);
         step(1);

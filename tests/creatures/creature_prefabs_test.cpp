@@ -108,9 +108,10 @@ TEST_F(PrefabTest, EachSpeciesShowsItsStatesThroughItsAnimator) {
         EXPECT_LT(seen[State::Idle].legs, 1);
         EXPECT_GT(seen[State::Walk].legs, 15);
         EXPECT_GT(seen[State::Run].legs, seen[State::Walk].legs + 10);
-        EXPECT_GT(seen[State::Eat].neck, 40);
+        // Eating bows the neck as far as the head may go above the grass (a short-necked species
+        // bows less; the model test checks the depth), always more than idling's nod.
+        EXPECT_GT(seen[State::Eat].neck, std::max(seen[State::Idle].neck + 5, 12.0f));
         EXPECT_GT(seen[State::Attack].neck, 15); // a lunge of the neck, at a drawn speed
-        EXPECT_LT(seen[State::Attack].neck, seen[State::Eat].neck);
         EXPECT_NEAR(seen[State::HeadShot_Dead].roll, 90, 1);
         EXPECT_NEAR(seen[State::Normal_Dead].roll, -90, 5);
     }
