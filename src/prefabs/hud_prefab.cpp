@@ -42,29 +42,33 @@ std::string portrait_name(const std::string& sheet_name) {
 }
 
 void build_target_sheet(tf::Transform& hud, PlayAreaManager& m) {
-    // Slid out at x 711; Btn_TargetClick slides it in to 512.
-    tf::Image& sheet = ui::panel(hud, "Obj_ShowTargets", {711, 120}, {260, 300}, tf::Color(0, 0, 0, 0.55f));
+    // Slid out at x 711; Btn_TargetClick slides it in to 512. Its position is its left edge, so
+    // slid out it is wholly past the screen's right edge (640) and slid in it fills the last 128.
+    tf::Image& sheet = ui::panel(hud, "Obj_ShowTargets", {711, 120}, {128, 300}, tf::Color(0, 0, 0, 0.55f));
+    auto& sheet_rect = tf::RectTransform::of(sheet.game_object());
+    sheet_rect.pivot = {0, 0.5f};
+    sheet_rect.set_anchored_position({711, 120});
     sheet.raycast_target = false;
     m.Obj_ShowTargets = &sheet.game_object();
     tf::Transform& s = sheet.transform();
     for (int i = 0; i < Level_Info::Slots; ++i) {
         const float y = 105 - 70.0f * static_cast<float>(i);
-        tf::Image& pic = ui::panel(s, "TargetImage_" + std::to_string(i + 1), {-60, y}, {60, 60}, kClear);
+        tf::Image& pic = ui::panel(s, "TargetImage_" + std::to_string(i + 1), {-28, y}, {56, 56}, kClear);
         pic.raycast_target = false;
         m.TargetImages.emplace_back(&pic);
         m.Target_Texts.emplace_back(
-            &ui::text(s, "Target_Text_" + std::to_string(i + 1), "", {60, y}, {80, 60}, 30));
+            &ui::text(s, "Target_Text_" + std::to_string(i + 1), "", {34, y}, {60, 60}, 28));
     }
     // Each species' picture and count wait off the sheet until the tracker moves them onto a slot.
     for (int sp = 0; sp < Level_Info::SpeciesCount; ++sp) {
         const std::string name = Level_Info::kSpeciesNames[static_cast<size_t>(sp)];
         tf::Image& pic =
-            ui::panel(s, "Main_Image_" + name, {-2000, 0}, {60, 60}, tf::Color(0.9f, 0.8f, 0.5f, 1));
+            ui::panel(s, "Main_Image_" + name, {-2000, 0}, {56, 56}, tf::Color(0.9f, 0.8f, 0.5f, 1));
         pic.raycast_target = false;
         ui::picture(pic, "portraits/" + portrait_name(name));
         m.Main_Images.emplace_back(&pic);
         m.TotalTargetTexts.emplace_back(
-            &ui::text(s, "TotalTargetText_" + name, "0", {-2000, 0}, {80, 60}, 30));
+            &ui::text(s, "TotalTargetText_" + name, "0", {-2000, 0}, {60, 60}, 28));
     }
     tf::Button& open = hunt::bind(
         ui::button(hud, "Btn_Target", "", {560, 300}, {160, 64}, &m, "Btn_TargetClick"), "HuntTargets");

@@ -78,7 +78,7 @@ UI_Handler& build_result_panels() {
 
     tf::GameObject& cash = ui::page("Canvas_Cash", 15, true);
     ui->Text_TotalGainCash =
-        &ui::text(cash.transform(), "Text_TotalGainCash", "0", {520, 320}, {220, 50}, 30);
+        &ui::text(cash.transform(), "Text_TotalGainCash", "0", {330, 320}, {220, 50}, 30);
     return *ui;
 }
 
