@@ -126,7 +126,7 @@ const tf::Prefab& blood_burst() {
                                            spray.start_speed_spread = 0.85f;
                                            spray.shape_angle = 55;
                                            spray.gravity_modifier = 1;
-                                           spray.start_size = 0.7f;
+                                           spray.start_size = 1.1f;
                                            spray.start_color = tf::Color(0.62f, 0.03f, 0.02f, 0.95f);
                                            spray.play();
                                            tf::ParticleSystem& mist =
@@ -135,7 +135,7 @@ const tf::Prefab& blood_burst() {
                                            mist.start_lifetime = 0.5f;
                                            mist.start_speed = 1.5f;
                                            mist.shape_angle = 80;
-                                           mist.start_size = 2;
+                                           mist.start_size = 2.6f;
                                            mist.start_color = tf::Color(0.5f, 0.02f, 0.02f, 0.6f);
                                            mist.play();
                                        }
