@@ -182,8 +182,11 @@ tf::GameObject& build_gun_model(tf::Transform& parent, int number, float scale) 
     auto& model = tf::GameObject::create("Model", &gun.transform());
     const tf::RendererComponent& r = tf::attach_model(model, *tf::load_model(tf::Engine::current(), name));
     const tf::Vector3 centre = r.mesh ? r.mesh->bounds.center : tf::Vector3{};
+    // Side on at rest, the barrel to the right, turning about its middle.
+    const tf::Quaternion side_on = tf::Quaternion::euler(0, 90, 0);
+    model.transform().set_local_rotation(side_on);
     model.transform().set_local_scale({scale, scale, scale});
-    model.transform().set_local_position(centre * -scale);
+    model.transform().set_local_position(side_on * (centre * -scale));
     return gun;
 }
 

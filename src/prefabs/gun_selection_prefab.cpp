@@ -47,7 +47,7 @@ GunSel_Handler& build_gun_selection() {
     const std::vector<scenes::GunData>& guns = scenes::guns();
     for (int i = 0; i < static_cast<int>(guns.size()); ++i) {
         const scenes::GunData& gun = guns[static_cast<size_t>(i)];
-        g->Guns.emplace_back(&build_gun_model(holder.transform(), i + 1, 2.2f));
+        g->Guns.emplace_back(&build_gun_model(holder.transform(), i + 1, 2.5f));
         g->Gun_Names.emplace_back(gun.name);
         g->GunCost.push_back(gun.price);
         g->mf_FireRateFill.push_back(gun.fire_rate);
