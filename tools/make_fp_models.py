@@ -199,13 +199,13 @@ def arms():
     m.tube((0.02, -0.055, -0.045), (-0.024, -0.036, -0.02), 0.011, 0.009, glove)  # thumb over the wrist
     m.box((-0.005, -0.07, 0.006), (0.008, -0.055, 0.03), glove)  # trigger finger
     # Left arm: hand cupping the fore-end, forearm back across to the left.
-    lh = (0.0, -0.06, 0.32)
-    lelbow = (-0.20, -0.32, 0.02)
+    lh = (0.0, -0.06, 0.36)
+    lelbow = (-0.17, -0.30, 0.08)
     m.tube(lelbow, add(lh, (-0.05, -0.05, -0.08)), 0.05, 0.038, sleeve)
     m.tube(add(lh, (-0.048, -0.048, -0.078)), add(lh, (-0.04, -0.04, -0.06)), 0.041, 0.041, cuff)
-    m.box((-0.05, -0.075, 0.26), (0.035, -0.045, 0.34), glove)  # palm under the wood
-    m.box((0.022, -0.06, 0.27), (0.038, -0.01, 0.33), glove)  # fingers up the right side
-    m.box((-0.04, -0.055, 0.27), (-0.026, -0.018, 0.32), glove)  # thumb up the left side
+    m.box((-0.05, -0.075, 0.30), (0.035, -0.045, 0.38), glove)  # palm under the wood
+    m.box((0.022, -0.06, 0.31), (0.038, -0.01, 0.37), glove)  # fingers up the right side
+    m.box((-0.04, -0.055, 0.31), (-0.026, -0.018, 0.36), glove)  # thumb up the left side
     return m
 
 

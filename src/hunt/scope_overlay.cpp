@@ -8,6 +8,7 @@
 
 TF_REGISTER(ScopeOverlay) {
     r.field("Lens", &ScopeOverlay::Lens);
+    r.field("Hidden", &ScopeOverlay::Hidden);
 }
 
 ScopeLayout scope_layout(tf::Vector2 area) {
@@ -35,6 +36,16 @@ void place(tf::Image* image, const tf::Rect& r) {
 }
 
 } // namespace
+
+void ScopeOverlay::on_enable() {
+    for (const tf::Ref<tf::GameObject>& go : Hidden)
+        if (go) go->set_active(false);
+}
+
+void ScopeOverlay::on_disable() {
+    for (const tf::Ref<tf::GameObject>& go : Hidden)
+        if (go) go->set_active(true);
+}
 
 void ScopeOverlay::late_update() {
     const tf::Vector2 area = tf::RectTransform::of(game_object()).size();

@@ -8,10 +8,13 @@
 //   parts                Lens (the gun's scope picture: a clear lens, the reticle, black corners) and
 //                        the four bars, children of this object, which covers its parent
 //   layout               every late update, when the area's size changed since the last one
+//   Hidden               objects put away while the overlay shows (the HUD's own crosshair: the
+//                        reticle takes its place), back when it goes
 //
 // The scope object the weapon switches on and off (genericShooter.Scope) carries this component.
 
 #include <array>
+#include <vector>
 
 #include "engine/core/rect.hpp"
 #include "engine/scene/component.hpp"
@@ -32,7 +35,10 @@ class ScopeOverlay : public tf::Component {
 public:
     tf::Ref<tf::Image> Lens;
     std::array<tf::Ref<tf::Image>, 4> Bars;
+    std::vector<tf::Ref<tf::GameObject>> Hidden;
 
+    void on_enable() override;
+    void on_disable() override;
     void late_update() override;
 
 private:

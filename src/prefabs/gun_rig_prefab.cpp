@@ -39,7 +39,7 @@ tf::Clip clip_of(const char* name, float seconds) {
 }
 
 /// The gun camera's look at the gun: where the receiver sits in the hip view and in the scope view.
-constexpr tf::Vector3 kHipPosition{0.11f, -0.115f, 0.5f};
+constexpr tf::Vector3 kHipPosition{0.1f, -0.1f, 0.5f};
 constexpr tf::Vector3 kAimPosition{0, -0.09f, 0.45f};
 
 /// The model of that name on a new child drawn by the gun camera.
@@ -57,6 +57,8 @@ tf::GameObject& scope_overlay(tf::GameObject& hud_scope, int number, const std::
     go.transform().set_sibling_index(hud_scope.transform().sibling_index() + 1);
     tf::RectTransform::of(go).stretch_to_parent();
     auto* overlay = go.add_component<ScopeOverlay>();
+    if (tf::Transform* crosshair = canvas.find("Crosshair"))
+        overlay->Hidden.emplace_back(&crosshair->game_object());
     auto image = [&](const char* name) {
         auto& part = tf::GameObject::create(name, &go.transform());
         auto* im = part.add_component<tf::Image>();

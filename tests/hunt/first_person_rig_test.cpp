@@ -37,7 +37,7 @@ protected:
         canvas.add_component<Canvas>();
         hud_scope = &GameObject::create("Scope", &canvas.transform());
         RectTransform::of(*hud_scope);
-        GameObject::create("Crosshair", &canvas.transform());
+        crosshair = &GameObject::create("Crosshair", &canvas.transform());
         auto& track = GameObject::create("ZoomSlider", &canvas.transform());
         slider = track.add_component<Slider>();
         slider->set_max_value(10);
@@ -75,6 +75,7 @@ protected:
     genericShooter* weapon = nullptr;
     MeshRenderer* rock_renderer = nullptr;
     Slider* slider = nullptr;
+    GameObject* crosshair = nullptr;
 };
 
 TEST_F(FirstPersonRigTest, EachCameraDrawsItsOwnPartOfThePictureOnce) {
@@ -109,6 +110,7 @@ TEST_F(FirstPersonRigTest, TheScopeViewHidesGunAndArmsAndShowsTheGunsOwnOverlay)
     EXPECT_FALSE(weapon->Hands->get_component<SkinnedMeshRenderer>()->enabled());
     EXPECT_TRUE(gun_view.empty());
     EXPECT_TRUE(overlay->active_self());
+    EXPECT_FALSE(crosshair->active_self()) << "the reticle takes the crosshair's place";
     // The lens is the square in the middle, black bars at its sides.
     auto* lens = overlay->get_component<ScopeOverlay>()->Lens.get();
     ASSERT_NE(lens, nullptr);
@@ -116,6 +118,11 @@ TEST_F(FirstPersonRigTest, TheScopeViewHidesGunAndArmsAndShowsTheGunsOwnOverlay)
     const Vector2 lens_size = RectTransform::of(lens->game_object()).size();
     EXPECT_FLOAT_EQ(lens_size.x, std::min(area.x, area.y));
     EXPECT_FLOAT_EQ(lens_size.y, std::min(area.x, area.y));
+    slider->set_value(0);
+    step(10);
+    EXPECT_FALSE(overlay->active_self());
+    EXPECT_TRUE(crosshair->active_self());
+    EXPECT_TRUE(weapon->GunMesh[0]->get_component<MeshRenderer>()->enabled());
 }
 
 } // namespace
