@@ -1,6 +1,7 @@
 // The renderer's budget on a busy hunting frame at 1280 x 720, under the software rasteriser:
 // terrain with sky, fog, water and sun shadows, 2 000 vegetation instances of five meshes, 20
-// skinned creatures, a HUD of images and texts.
+// skinned creatures, the first-person gun and arms through their own camera with a muzzle flash
+// burning, a HUD of images and texts.
 //
 // Figures: draw calls of one frame (aim <= 150: batching and instancing keep the frame inside the
 // budget of the phones the game runs on) and, beside it, the frame's time on the software
@@ -28,6 +29,7 @@
 #include "engine/render/instanced_mesh_renderer.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/model.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/render/render_scene.hpp"
 #include "engine/render/terrain_renderer.hpp"
 #include "engine/render/texture.hpp"
@@ -108,6 +110,33 @@ void build(tf::Engine& engine) {
     cam->layer_cull_distances[0] = 0;
     cam_go.transform().set_position({0, 14, -50});
     cam_go.transform().set_rotation(Quaternion::euler(10, 0, 0));
+    // The first-person layer, drawn by the gun camera alone (as the gun rigs do).
+    constexpr int kFirstPerson = 9;
+    cam->culling_mask &= ~(1u << kFirstPerson);
+    auto& gun_cam_go = GameObject::create("WeaponCamera", &cam_go.transform());
+    auto* gun_cam = gun_cam_go.add_component<Camera>();
+    gun_cam->field_of_view = 32;
+    gun_cam->near_clip_plane = 0.02f;
+    gun_cam->far_clip_plane = 20;
+    gun_cam->depth = 1;
+    gun_cam->clear_flags = CameraClearFlags::Depth;
+    gun_cam->culling_mask = 1u << kFirstPerson;
+    auto& weapon = GameObject::create("Weapon", &cam_go.transform());
+    weapon.transform().set_local_position({0.11f, -0.115f, 0.5f});
+    for (const char* part : {"Gun_10", "Arms"}) {
+        auto& go = GameObject::create(part, &weapon.transform());
+        go.set_layer(kFirstPerson);
+        attach_model(go, *load_model(engine, part));
+    }
+    auto& muzzle = GameObject::create("Muzzle", &weapon.transform());
+    muzzle.set_layer(kFirstPerson);
+    muzzle.transform().set_local_position({0, -0.02f, 0.8f});
+    auto* flash = muzzle.add_component<ParticleSystem>();
+    flash->additive = true;
+    flash->emission_rate = 300;
+    flash->start_lifetime = 0.06f;
+    flash->start_size = 0.04f;
+    flash->start_speed = 2;
 
     // A HUD: a score bar, buttons and labels.
     auto& canvas_go = GameObject::create("HUD");

@@ -12,11 +12,17 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "engine/render/particle_system.hpp"
+#include "engine/render/model.hpp"
+#include "engine/render/picture.hpp"
+#include "engine/render/render_scene.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "hunt/generic_shooter.hpp"
 #include "hunt/raycastfire.hpp"
+#include "hunt/scope_overlay.hpp"
+#include "hunt/shot_effects.hpp"
 #include "scenes/level_data.hpp"
 
 namespace prefabs {
@@ -32,21 +38,47 @@ tf::Clip clip_of(const char* name, float seconds) {
     return c;
 }
 
-// Spent cases: small bodies that fall away beside the gun.
-const tf::Prefab kShell{"Shell", [](tf::Transform* parent) -> tf::GameObject& {
-                            auto& shell = tf::GameObject::create("Shell", parent);
-                            shell.add_component<tf::SphereCollider>()->set_radius(0.01f);
-                            shell.add_component<tf::Rigidbody>()->set_mass(0.01f);
-                            return shell;
-                        }};
+/// The gun camera's look at the gun: where the receiver sits in the hip view and in the scope view.
+constexpr tf::Vector3 kHipPosition{0.1f, -0.1f, 0.5f};
+constexpr tf::Vector3 kAimPosition{0, -0.09f, 0.45f};
 
-tf::GameObject& part(tf::Transform& parent, const char* name, tf::Vector3 size, tf::Vector3 at,
-                     tf::Color color) {
+/// The model of that name on a new child drawn by the gun camera.
+tf::GameObject& first_person_part(tf::Transform& parent, const std::string& name, const std::string& model) {
     auto& go = tf::GameObject::create(name, &parent);
-    auto* mesh = go.add_component<tf::MeshRenderer>();
-    mesh->mesh = tf::make_box(size);
-    mesh->material.color = color;
-    go.transform().set_local_position(at);
+    go.set_layer(shot_effects::first_person_layer);
+    tf::attach_model(go, *tf::load_model(tf::Engine::current(), model));
+    return go;
+}
+
+tf::GameObject& scope_overlay(tf::GameObject& hud_scope, int number, const std::string& picture) {
+    tf::Transform& canvas = *hud_scope.transform().parent();
+    auto& go = tf::GameObject::create("Scope_" + std::to_string(number), &canvas);
+    // Just above the HUD's own scope slot: under the readout, the buttons and the slider.
+    go.transform().set_sibling_index(hud_scope.transform().sibling_index() + 1);
+    tf::RectTransform::of(go).stretch_to_parent();
+    auto* overlay = go.add_component<ScopeOverlay>();
+    if (tf::Transform* crosshair = canvas.find("Crosshair"))
+        overlay->Hidden.emplace_back(&crosshair->game_object());
+    auto image = [&](const char* name) {
+        auto& part = tf::GameObject::create(name, &go.transform());
+        auto* im = part.add_component<tf::Image>();
+        im->raycast_target = false;
+        im->color = tf::Color(0, 0, 0, 1);
+        return im;
+    };
+    overlay->Lens = image("Lens");
+    // Pictures are only read when they are shown; the plain lens is then a dark veil.
+    if (tf::render_scene().renderer().draws()) {
+        overlay->Lens->sprite = tf::load_picture(tf::Engine::current(), "scopes/" + picture);
+        if (overlay->Lens->sprite && overlay->Lens->sprite->texture)
+            overlay->Lens->color = tf::Color::white();
+        else
+            overlay->Lens->color = tf::Color(0, 0, 0, 0.6f);
+    }
+    const char* bars[] = {"Bar_Left", "Bar_Right", "Bar_Bottom", "Bar_Top"};
+    for (size_t i = 0; i < overlay->Bars.size(); ++i)
+        overlay->Bars[i] = image(bars[i]);
+    go.set_active(false);
     return go;
 }
 
@@ -62,6 +94,8 @@ GunRig build_gun_rig(int number, const scenes::GunData& gun, tf::GameObject& sco
     auto* cam = rig.camera->add_component<tf::Camera>();
     cam->field_of_view = gun.normal_fov;
     cam->far_clip_plane = 1500;
+    // The gun camera alone draws the gun and the arms, so the world is culled once a frame.
+    cam->culling_mask &= ~(1u << shot_effects::first_person_layer);
     rig.camera->add_component<raycastfire>();
 
     auto& go = tf::GameObject::create("Weapon", &rig.camera->transform());
@@ -90,11 +124,11 @@ GunRig build_gun_rig(int number, const scenes::GunData& gun, tf::GameObject& sco
     w->ZoomMiltiplier = gun.zoom_multiplier;
     w->spreadAim = 0;
     w->speed = 1;
-    w->normalposition = {0.2f, -0.2f, 0.5f};
-    w->aimposition = {0, -0.1f, 0.4f};
+    w->normalposition = kHipPosition;
+    w->aimposition = kAimPosition;
     w->rayfirer = rig.camera;
     w->player = &player;
-    w->Scope = &scope;
+    w->Scope = &scope_overlay(scope, number, gun.scope);
     // The aiming camera comes after the weapon, so the weapon updates first every frame.
     if (gun.assault) {
         rig.aiming = rig.camera->add_component<CameraControllesAssaults>();
@@ -112,31 +146,50 @@ GunRig build_gun_rig(int number, const scenes::GunData& gun, tf::GameObject& sco
     }
     rig.aiming->_targetZoomVal = kTargetZoom;
 
-    rig.gun_cam = &tf::GameObject::create("WeaponCamera", &go.transform());
+    // The gun camera stays with the view while the gun moves between hip and scope positions.
+    rig.gun_cam = &tf::GameObject::create("WeaponCamera", &rig.camera->transform());
     auto* gun_cam = rig.gun_cam->add_component<tf::Camera>();
     gun_cam->field_of_view = gun.weapon_fov;
+    gun_cam->near_clip_plane = 0.02f;
+    gun_cam->far_clip_plane = 20;
     gun_cam->depth = 1;
     gun_cam->clear_flags = tf::CameraClearFlags::Depth;
+    gun_cam->culling_mask = 1u << shot_effects::first_person_layer;
     w->weaponcamera = gun_cam;
-    const float len = 0.6f + 0.04f * static_cast<float>(number);
-    const tf::Color metal(0.2f, 0.2f, 0.22f, 1);
-    auto& body =
-        part(go.transform(), "GunMesh", {0.06f, 0.08f, len}, {0, 0, 0}, tf::Color(0.4f, 0.27f, 0.16f, 1));
-    auto& barrel = part(go.transform(), "Barrel", {0.03f, 0.03f, len * 0.6f}, {0, 0.03f, len * 0.7f}, metal);
-    auto& glass = part(go.transform(), "ScopeTube", {0.04f, 0.04f, len * 0.35f}, {0, 0.08f, 0.05f}, metal);
-    w->GunMesh = {&body, &barrel, &glass};
-    w->Hands = &tf::GameObject::create("Hands", &go.transform());
-    w->Hands->add_component<tf::SkinnedMeshRenderer>();
+    go.transform().set_local_position(kHipPosition);
+    const std::string model = "Gun_" + std::to_string(number);
+    w->GunMesh = {&first_person_part(go.transform(), "GunMesh", model)};
+    w->Hands = &first_person_part(go.transform(), "Hands", "Arms");
+    // The barrel's end: models put the receiver top at the origin and the bore 2 cm below it.
+    const tf::Bounds gun_bounds = tf::load_model(tf::Engine::current(), model)->mesh->bounds;
     auto& muzzle = tf::GameObject::create("Muzzle", &go.transform());
-    muzzle.transform().set_local_position({0, 0.03f, len});
-    muzzle.add_component<tf::ParticleSystem>()->play_on_awake = false;
+    muzzle.transform().set_local_position({0, -0.02f, gun_bounds.center.z + gun_bounds.extents.z});
+    shot_effects::add_muzzle_flash(muzzle);
     w->muzzle = &muzzle;
-    w->clipShell = &part(go.transform(), "Magazine", {0.04f, 0.1f, 0.08f}, {0, -0.08f, 0.05f}, metal);
+    w->clipShell = &tf::GameObject::create("Magazine", &go.transform());
     w->shellPos = &tf::GameObject::create("ShellPos", &go.transform());
-    w->shell = &kShell;
+    w->shellPos->transform().set_local_position({0.03f, -0.02f, 0.02f});
+    w->shell = &shot_effects::shell_casing();
     w->shellejectdelay = 0.1f;
+    auto* rifle = rig.camera->get_component<raycastfire>();
+    rifle->impactnormal = &shot_effects::impact_mark();
+    rifle->BloodPart = &shot_effects::blood_burst();
     rig.root->set_active(false);
     return rig;
+}
+
+tf::GameObject& build_gun_model(tf::Transform& parent, int number, float scale) {
+    const std::string name = "Gun_" + std::to_string(number);
+    auto& gun = tf::GameObject::create(name, &parent);
+    auto& model = tf::GameObject::create("Model", &gun.transform());
+    const tf::RendererComponent& r = tf::attach_model(model, *tf::load_model(tf::Engine::current(), name));
+    const tf::Vector3 centre = r.mesh ? r.mesh->bounds.center : tf::Vector3{};
+    // Side on at rest, the barrel to the right, turning about its middle.
+    const tf::Quaternion side_on = tf::Quaternion::euler(0, 90, 0);
+    model.transform().set_local_rotation(side_on);
+    model.transform().set_local_scale({scale, scale, scale});
+    model.transform().set_local_position(side_on * (centre * -scale));
+    return gun;
 }
 
 } // namespace prefabs

@@ -13,37 +13,13 @@
 #include "menus/gun_sel_handler.hpp"
 #include "menus/rotate_object_by_user.hpp"
 #include "menus/rotateobject.hpp"
+#include "prefabs/gun_rig_prefab.hpp"
 #include "prefabs/ui_builders.hpp"
 #include "scenes/level_data.hpp"
 
 namespace prefabs {
 
 namespace {
-
-// A stand-in model: a stock, a barrel and a scope whose proportions grow with the gun.
-tf::GameObject& make_model(tf::Transform& parent, int index) {
-    auto& gun = tf::GameObject::create("Gun_" + std::to_string(index + 1), &parent);
-    const float len = 1.6f + 0.12f * static_cast<float>(index);
-    const tf::Color wood(0.42f - 0.02f * static_cast<float>(index), 0.27f, 0.16f, 1);
-    struct Part {
-        const char* name;
-        tf::Vector3 size, pos;
-        tf::Color color;
-    };
-    const Part parts[] = {
-        {"Stock", {0.18f, 0.22f, len * 0.45f}, {0, -0.05f, -len * 0.3f}, wood},
-        {"Barrel", {0.06f, 0.06f, len * 0.6f}, {0, 0.03f, len * 0.22f}, tf::Color(0.2f, 0.2f, 0.22f, 1)},
-        {"Scope", {0.09f, 0.09f, len * 0.28f}, {0, 0.16f, 0}, tf::Color(0.1f, 0.1f, 0.12f, 1)},
-    };
-    for (const Part& p : parts) {
-        auto& go = tf::GameObject::create(p.name, &gun.transform());
-        auto* mesh = go.add_component<tf::MeshRenderer>();
-        mesh->mesh = tf::make_box(p.size);
-        mesh->material.color = p.color;
-        go.transform().set_local_position(p.pos);
-    }
-    return gun;
-}
 
 tf::Image& bar(tf::Transform& parent, const std::string& name, const std::string& label, float y,
                LanguageTextKeys::Texts& labels) {
@@ -87,7 +63,7 @@ GunSel_Handler& build_gun_selection() {
     const std::vector<scenes::GunData>& guns = scenes::guns();
     for (int i = 0; i < static_cast<int>(guns.size()); ++i) {
         const scenes::GunData& gun = guns[static_cast<size_t>(i)];
-        g->Guns.emplace_back(&make_model(holder.transform(), i));
+        g->Guns.emplace_back(&build_gun_model(holder.transform(), i + 1, 2.5f));
         g->Gun_Names.emplace_back(gun.name);
         g->GunCost.push_back(gun.price);
         g->mf_FireRateFill.push_back(gun.fire_rate);

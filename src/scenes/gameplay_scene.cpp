@@ -84,7 +84,8 @@ void build_world(const ThemeDef& theme) {
         env->fog_start = 80;
         env->fog_end = 420;
         env->water = true;
-        env->water_level = t.lowest() + 0.6f;
+        // Just under the lowest ground: the valley floor is flattened to the lowest height.
+        env->water_level = t.lowest() - 0.05f;
     } else {
         // A dry basin: pale hot sky, dusty haze, thin cloud, no water.
         env->sky_zenith = tf::Color(0.35f, 0.55f, 0.85f, 1);

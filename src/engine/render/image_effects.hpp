@@ -32,7 +32,8 @@ struct CameraEffects {
     float grayscale_ramp_offset = 0;
 };
 
-/// The effects in force on the camera: the enabled effect components on its object.
+/// The effects in force on the camera: the enabled effect components on its object; for a camera
+/// that clears depth only, the first such component on it or its parents.
 CameraEffects effects_of(const Camera& camera);
 
 } // namespace tf

@@ -20,6 +20,9 @@ TF_REGISTER(ParticleSystem) {
     r.field("gravity_modifier", &ParticleSystem::gravity_modifier);
     r.field("max_particles", &ParticleSystem::max_particles);
     r.field("play_on_awake", &ParticleSystem::play_on_awake);
+    r.field("start_speed_spread", &ParticleSystem::start_speed_spread);
+    r.field("additive", &ParticleSystem::additive);
+    r.field("fade_out", &ParticleSystem::fade_out);
     r.field("emission_enabled", &ParticleSystem::emission_enabled);
     r.field("emission_rate", &ParticleSystem::emission_rate);
     r.getter("is_playing", [](const ParticleSystem& p) { return p.is_playing(); });
@@ -104,7 +107,11 @@ void ParticleSystem::spawn(int count) {
         Vector3 dir{sin_theta * std::cos(phi), sin_theta * std::sin(phi), cos_theta};
         Particle p;
         p.position = origin;
-        p.velocity = turn * dir * start_speed;
+        const float speed =
+            start_speed_spread > 0
+                ? start_speed * (1 - std::clamp(start_speed_spread, 0.0f, 1.0f) * rng_.value())
+                : start_speed;
+        p.velocity = turn * dir * speed;
         p.color = start_color;
         p.size = start_size;
         p.start_lifetime = lifetime;

@@ -4,6 +4,11 @@
 //   main        duration (5 s), looping (true), start_lifetime (5 s), start_speed (5), start_size (1),
 //               start_color (white), gravity_modifier (0), simulation_space (Local), max_particles
 //               (1000), play_on_awake (true)
+//   variety     start_speed_spread (0): each particle's speed is start_speed times 1 - spread x a
+//               random value in 0..1 (0 keeps every speed equal and draws no number)
+//   look        additive (false): the particles add their light to what lies behind (flashes,
+//               sparks) instead of covering it; fade_out (false): a particle's opacity falls with
+//               its remaining life
 //   emission    emission_enabled (true), emission_rate (10 per second)
 //   shape       a cone about the object's +z: shape_angle (half angle in degrees, default 25)
 //   randomness  each system has its own generator (see below); use_auto_random_seed, random_seed
@@ -69,6 +74,9 @@ public:
     ParticleSimulationSpace simulation_space = ParticleSimulationSpace::Local;
     int max_particles = 1000;
     bool play_on_awake = true;
+    float start_speed_spread = 0;
+    bool additive = false;
+    bool fade_out = false;
 
     bool emission_enabled = true;
     float emission_rate = 10;

@@ -4,6 +4,8 @@
 //   load_picture   content/pictures/<name>.png as a sprite of the whole picture, cached by name for
 //                  the process; a missing or bad file is reported once and gives a sprite of that
 //                  name without pixels (drawn as a plain rectangle of the image's colour)
+//   find_picture   for pictures that may not be there yet: load_picture when the engine draws and
+//                  the file exists, else nullptr without a report (the caller keeps a plain look)
 
 #include <string_view>
 
@@ -14,5 +16,6 @@ namespace tf {
 class Engine;
 
 SpriteRef load_picture(Engine& engine, std::string_view name);
+SpriteRef find_picture(Engine& engine, std::string_view name);
 
 } // namespace tf

@@ -242,3 +242,30 @@ TEST_F(RenderSceneTest, AHeadlessRunCollectsNothing) {
 }
 
 } // namespace
+
+TEST_F(RenderSceneTest, ACameraDrawingOverItsParentsPictureSharesItsGrayscale) {
+    cam->game_object().add_component<GrayscaleEffect>()->effect_amount = 0.5f;
+    struct Case {
+        const char* name;
+        bool under_main;
+        CameraClearFlags clear;
+        bool gray;
+    } cases[] = {
+        {"gun camera under the view", true, CameraClearFlags::Depth, true},
+        {"own picture under the view", true, CameraClearFlags::SolidColor, false},
+        {"overlay elsewhere", false, CameraClearFlags::Depth, false},
+    };
+    for (const Case& c : cases) {
+        GameObject& go = GameObject::create(c.name, c.under_main ? &cam->transform() : nullptr);
+        Camera* other = go.add_component<Camera>();
+        other->depth = 1;
+        other->clear_flags = c.clear;
+        step();
+        EXPECT_EQ(view_of(other).effects.grayscale, c.gray) << c.name;
+        if (c.gray) {
+            EXPECT_FLOAT_EQ(view_of(other).effects.grayscale_amount, 0.5f) << c.name;
+        }
+        GameObject::destroy(go);
+        step();
+    }
+}

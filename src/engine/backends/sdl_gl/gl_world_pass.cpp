@@ -452,22 +452,29 @@ void GlRenderer::State::draw_particles(const RenderScene& scene, const CameraVie
     const Matrix4x4& v = view.world_to_camera;
     Vector3 right{v.at(0, 0), v.at(0, 1), v.at(0, 2)};
     Vector3 up{v.at(1, 0), v.at(1, 1), v.at(1, 2)};
-    for (std::uint32_t i : view.particles) {
-        const ParticleSystem* ps = scene.particle_systems()[i];
-        if (!ps || ps->particles().empty()) continue;
-        const Matrix4x4 m = ps->to_world();
-        for (const Particle& pt : ps->particles()) {
-            Vector3 c = m.multiply_point3x4(pt.position);
-            float h = pt.size * 0.5f;
-            Vector3 rx = right * h, uy = up * h;
-            const Color& k = pt.color;
-            auto corner = [&](float a, float b) {
-                Vector3 q = c + rx * a + uy * b;
-                particle_vertices.push_back({q.x, q.y, q.z, a, b, k.r, k.g, k.b, k.a});
-            };
-            corner(-1, -1), corner(1, -1), corner(1, 1);
-            corner(-1, -1), corner(1, 1), corner(-1, 1);
+    // Blended systems first, then the glowing ones, each kind in one call.
+    size_t blended_end = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::uint32_t i : view.particles) {
+            const ParticleSystem* ps = scene.particle_systems()[i];
+            if (!ps || ps->particles().empty() || ps->additive != (pass == 1)) continue;
+            const Matrix4x4 m = ps->to_world();
+            for (const Particle& pt : ps->particles()) {
+                Vector3 c = m.multiply_point3x4(pt.position);
+                float h = pt.size * 0.5f;
+                Vector3 rx = right * h, uy = up * h;
+                Color k = pt.color;
+                if (ps->fade_out && pt.start_lifetime > 0)
+                    k.a *= std::clamp(pt.remaining_lifetime / pt.start_lifetime, 0.0f, 1.0f);
+                auto corner = [&](float a, float b) {
+                    Vector3 q = c + rx * a + uy * b;
+                    particle_vertices.push_back({q.x, q.y, q.z, a, b, k.r, k.g, k.b, k.a});
+                };
+                corner(-1, -1), corner(1, -1), corner(1, 1);
+                corner(-1, -1), corner(1, 1), corner(-1, 1);
+            }
         }
+        if (pass == 0) blended_end = particle_vertices.size();
     }
     if (particle_vertices.empty()) return;
     GlProgram& p = particle_program;
@@ -477,13 +484,21 @@ void GlRenderer::State::draw_particles(const RenderScene& scene, const CameraVie
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(particle_vao);
     glBindBuffer(GL_ARRAY_BUFFER, particle_vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particle_vertices.size() * sizeof(ParticleVertex)),
                  particle_vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particle_vertices.size()));
-    count(counting.world_draw_calls, static_cast<long long>(particle_vertices.size() / 3));
+    if (blended_end > 0) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(blended_end));
+        count(counting.world_draw_calls, static_cast<long long>(blended_end / 3));
+    }
+    if (particle_vertices.size() > blended_end) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        const size_t glowing = particle_vertices.size() - blended_end;
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(blended_end), static_cast<GLsizei>(glowing));
+        count(counting.world_draw_calls, static_cast<long long>(glowing / 3));
+    }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
