@@ -17,6 +17,7 @@
 #include "engine/scene/game_object.hpp"
 #include "hunt/generic_shooter.hpp"
 #include "hunt/raycastfire.hpp"
+#include "prefabs/sound_registry_prefab.hpp"
 #include "scenes/level_data.hpp"
 
 namespace prefabs {
@@ -79,6 +80,10 @@ GunRig build_gun_rig(int number, const scenes::GunData& gun, tf::GameObject& sco
     w->fireAnimSpeed = 1;
     w->myAudioSource = go.add_component<tf::AudioSource>();
     w->fireAudioSource = go.add_component<tf::AudioSource>();
+    const GunSounds sounds = gun_sounds(gun.assault ? GunSoundClass::Assault : GunSoundClass::Sniper);
+    w->fireSound = sounds.fire;
+    w->readySound = sounds.ready;
+    w->reloadSound = sounds.reload;
     w->DelayForShoot = gun.fire_interval;
     w->ammoToReload = gun.magazine;
     w->currentammo = gun.magazine;
