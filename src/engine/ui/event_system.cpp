@@ -300,17 +300,21 @@ void EventSystem::navigate(Input& in, bool pointer_used) {
         return !o.canvas || !o.canvas->is_active_and_enabled() || --o.frames_left < 0;
     });
     if (!opened_.empty()) {
-        // The topmost opened page that shows a pressable control; one still sliding in (nothing
-        // pressable yet) keeps its claim for a later frame.
-        const std::vector<Selectable*> all = pressable_controls();
+        // The topmost opened page with controls of its own; one still sliding in (nothing
+        // pressable yet) keeps its claim for a later frame. Pages without controls (backdrops,
+        // fades) claim nothing.
         const Canvas* page = nullptr;
-        for (auto it = all.rbegin(); it != all.rend() && !page; ++it)
-            for (Transform* t = &(*it)->transform(); t && !page; t = t->parent())
-                if (Canvas* c = t->game_object().get_component<Canvas>())
-                    for (const Opened& o : opened_)
-                        if (o.canvas.get() == c) page = c;
-        if (page) {
-            focus_ = first_pressable(page);
+        for (const Opened& o : opened_) {
+            if (page && o.canvas->sort_order < page->sort_order) continue;
+            bool has_controls = false;
+            for (Selectable* c : o.canvas->game_object().get_components_in_children<Selectable>())
+                has_controls = has_controls || c->is_interactable();
+            if (has_controls) page = o.canvas.get();
+        }
+        if (!page)
+            opened_.clear();
+        else if (Selectable* first = first_pressable(page)) {
+            focus_ = first;
             opened_.clear();
         }
     }

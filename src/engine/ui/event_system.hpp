@@ -29,10 +29,11 @@
 //                       Enter (return, keypad enter) and A press it (a Click, as a pointer would).
 //                       "Pressable" is what a pointer click at its centre would reach
 //                       (explain_click_blocker is ""), so controls under a popup are skipped. When
-//                       a canvas is enabled the focus goes to its first pressable control (drawing
-//                       order; the topmost of several). The focus is drawn (focus_frame) only
-//                       after a navigation key; pointer use hides it again, and a first direction
-//                       key while hidden only shows it. set_navigation_enabled(false) (a hunt
+//                       a canvas with controls is enabled the focus goes to its first pressable
+//                       control (drawing order; the topmost such canvas of several), as soon as
+//                       one is pressable (a page sliding in), for at most 120 frames. The focus is drawn
+//                       (focus_frame) only after a navigation key; pointer use hides it again, and a first
+//                       direction key while hidden only shows it. set_navigation_enabled(false) (a hunt
 //                       holding the pointer) leaves those keys to the game. The back key is
 //                       Input::back_key_down (Esc or B), read by the game.
 //

@@ -214,6 +214,22 @@ TEST_F(FocusTest, APopupTakesTheFocusAndCoversThePage) {
     EXPECT_EQ(rec->calls[0], "SetText Play");
 }
 
+TEST_F(FocusTest, APageSlidingInTakesTheFocusOnceItCanBePressed) {
+    GameObject& page = make_canvas("Page");
+    named_button("Play", page, {540, 400, 200, 60});
+    // Opened in the same frame, above the page, its button still off screen.
+    GameObject& panel = make_canvas("Panel", 3);
+    Button& claim = named_button("Claim", panel, {-900, 300, 200, 60});
+    // A backdrop canvas without controls opened above both claims nothing.
+    GameObject& shade = make_canvas("Fade", 9);
+    make_box("Dim", shade, 0, 0, 10, 10);
+    step(3);
+    EXPECT_EQ(focused_name(), "");
+    RectTransform::of(claim.game_object()).set_anchored_position({540, 300});
+    step();
+    EXPECT_EQ(focused_name(), "Claim");
+}
+
 TEST_F(FocusTest, NavigationOffLeavesTheKeysAlone) {
     GameObject& page = make_canvas("Page");
     named_button("Play", page, {540, 400, 200, 60});
