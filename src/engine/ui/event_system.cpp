@@ -210,7 +210,7 @@ void EventSystem::set_focus(Selectable* s, bool show) {
 
 std::optional<Rect> EventSystem::focus_frame() const {
     const Selectable* s = focused();
-    if (!focus_visible_ || !s || !explain_click_blocker(s).empty()) return std::nullopt;
+    if (!focus_visible_ || !navigation_ || !s || !explain_click_blocker(s).empty()) return std::nullopt;
     if (auto* rt = s->game_object().get_component<RectTransform>()) return rt->world_rect();
     return std::nullopt;
 }

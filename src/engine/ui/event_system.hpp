@@ -31,10 +31,11 @@
 //                       (explain_click_blocker is ""), so controls under a popup are skipped. When
 //                       a canvas with controls is enabled the focus goes to its first pressable
 //                       control (drawing order; the topmost such canvas of several), as soon as
-//                       one is pressable (a page sliding in), for at most 120 frames. The focus is drawn
-//                       (focus_frame) only after a navigation key; pointer use hides it again, and a first
-//                       direction key while hidden only shows it. set_navigation_enabled(false) (a hunt
-//                       holding the pointer) leaves those keys to the game. The back key is
+//                       one is pressable (a page sliding in), for at most 120 frames. The focus
+//                       is drawn (focus_frame) only after a navigation key; pointer use hides it
+//                       again, and a first direction key while hidden only shows it.
+//                       set_navigation_enabled(false) (a hunt holding the pointer) leaves those
+//                       keys to the game and hides the frame. The back key is
 //                       Input::back_key_down (Esc or B), read by the game.
 //
 // Handlers run inside routing; later events of the same frame see what they changed.

@@ -243,6 +243,13 @@ TEST_F(FocusTest, NavigationOffLeavesTheKeysAlone) {
     step(6);
     EXPECT_TRUE(rec->calls.empty());
     EXPECT_FALSE(events.focus_frame());
+    // A frame shown before is hidden while navigation is off.
+    events.set_navigation_enabled(true);
+    src.tap_key("up");
+    step(2);
+    ASSERT_TRUE(events.focus_frame());
+    events.set_navigation_enabled(false);
+    EXPECT_FALSE(events.focus_frame());
     events.set_navigation_enabled(true);
     src.tap_key("down");
     src.tap_key("down");
