@@ -8,6 +8,7 @@
 #include "app/frame_pacer.hpp"
 #include "app/render_commands.hpp"
 #include "app/script_runner.hpp"
+#include "app/sdl_commands.hpp"
 #include "app/window_front_end.hpp"
 #include "app/world_commands.hpp"
 #include "engine/backends/sqlite/sqlite_pref_store.hpp"
@@ -96,6 +97,7 @@ int GameApp::run() {
             *engine_, options_.dt, [this] { frame(); }, std::cout);
         add_world_commands(runner);
         add_render_commands(runner);
+        add_sdl_commands(runner, front_end_.get());
         return runner.run(text);
     }
     if (options_.autoplay) {

@@ -11,6 +11,7 @@
 #include "engine/platform/application.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/slider.hpp"
 #include "hunt/game_manager.hpp"
 #include "hunt/generic_shooter.hpp"
@@ -70,6 +71,7 @@ void DesktopControls::release_fire() {
 }
 
 void DesktopControls::on_disable() {
+    tf::event_system(game_object().engine()).set_navigation_enabled(true);
     release_fire();
     capture(false);
     if (AimingCamera* cam = active_camera()) cam->look_by_swipe = false;
@@ -106,6 +108,8 @@ void DesktopControls::update() {
     had_focus = focus;
 
     GameManager* gm = GameManager::myScript.get();
+    // Arrow keys, Enter and the d-pad move the menu focus only while the hunt lets go of them.
+    tf::event_system(engine).set_navigation_enabled(!hunting());
     if (!hunting()) {
         release_fire();
         capture(false);

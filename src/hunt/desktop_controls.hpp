@@ -19,6 +19,8 @@
 //                    resume (UI_Handler.Btn_ResumeClick)
 //   targets          the targets binding (Tab) or Y: Btn_TargetClick
 //   focus            the window losing focus during the hunt pauses it
+//   menu keys        while hunting, the UI's keyboard / gamepad navigation is off (the arrow
+//                    keys, Enter and the d-pad are the game's); paused or done, it is on
 //
 // Mobile platforms (touch input mode) leave everything to the touch HUD.
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "creatures/anky_cs_dino.hpp"
+#include "creatures/creature_sounds.hpp"
 #include "creatures/dinos_controller.hpp"
 #include "creatures/fight_dino_controller.hpp"
 #include "creatures/obj3_controller.hpp"
@@ -339,6 +340,7 @@ tf::GameObject& build_dinosaur(const Species& s, tf::Transform* parent) {
     dino->mf_WalkSpeed = 1.5f;
     dino->mf_RunSpeed = 3;
     dino->Attack_Dist = 4;
+    root.add_component<CreatureSounds>()->species = s.name;
     return root;
 }
 
@@ -624,6 +626,7 @@ tf::GameObject& build_anky(tf::Transform* parent) {
     dino->mf_RunSpeed = 2.5f;
     dino->Attack_Dist = 4;
     root.add_component<anky_csDino>();
+    root.add_component<CreatureSounds>()->species = "Ankylosaurus";
     return root;
 }
 

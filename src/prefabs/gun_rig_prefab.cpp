@@ -23,6 +23,7 @@
 #include "hunt/raycastfire.hpp"
 #include "hunt/scope_overlay.hpp"
 #include "hunt/shot_effects.hpp"
+#include "prefabs/sound_registry_prefab.hpp"
 #include "scenes/level_data.hpp"
 
 namespace prefabs {
@@ -113,6 +114,10 @@ GunRig build_gun_rig(int number, const scenes::GunData& gun, tf::GameObject& sco
     w->fireAnimSpeed = 1;
     w->myAudioSource = go.add_component<tf::AudioSource>();
     w->fireAudioSource = go.add_component<tf::AudioSource>();
+    const GunSounds sounds = gun_sounds(gun.assault ? GunSoundClass::Assault : GunSoundClass::Sniper);
+    w->fireSound = sounds.fire;
+    w->readySound = sounds.ready;
+    w->reloadSound = sounds.reload;
     w->DelayForShoot = gun.fire_interval;
     w->ammoToReload = gun.magazine;
     w->currentammo = gun.magazine;

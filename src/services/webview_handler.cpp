@@ -17,7 +17,7 @@ void mark_quit_alert() {
 } // namespace
 
 void WebviewHandler::update() {
-    if (!tf::input().get_key_down("escape")) return;
+    if (!tf::input().back_key_down()) return;
     ZorvexLibHandler* bridge = ZorvexLibHandler::Instance();
     if (!bridge) return;
     tf::Application& app = tf::Engine::current().app();

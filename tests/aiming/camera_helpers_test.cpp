@@ -62,7 +62,9 @@ TEST_F(ShakeTest, EveryPatternShakesItsAxesAndSettlesHome) {
         for (int axis = 0; axis < 3; ++axis) {
             const float limit = row.amount[axis];
             EXPECT_LE(most[axis], limit + 1e-4f) << "pattern " << row.count << " axis " << axis;
-            if (limit > 0) EXPECT_GT(most[axis], 0.05f) << "pattern " << row.count << " axis " << axis;
+            if (limit > 0) {
+                EXPECT_GT(most[axis], 0.05f) << "pattern " << row.count << " axis " << axis;
+            }
         }
         EXPECT_EQ(holder->transform().local_position(), home) << "pattern " << row.count;
         // The table itself: amounts and durations as the patterns list them.

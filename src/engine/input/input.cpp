@@ -486,4 +486,8 @@ void Input::set_screen_size(int width, int height) {
     screen_h_ = height;
 }
 
+bool Input::back_key_down() const {
+    return get_key_down("escape") || pad_.button_down(GamepadButton::B);
+}
+
 } // namespace tf

@@ -22,6 +22,8 @@
 //                    but leaves mouse_position where it is
 //   gamepad          gamepad(): the first controller's buttons (down / up for one frame, like keys)
 //                    and axes (gamepad.hpp); all released and 0 while none is connected
+//   back key         back_key_down(): Esc (the system's back key arrives as Esc) or the gamepad's B
+//                    went down this frame; every "back" in the game reads this one test
 //   primary pointer  primary_pointer(): the first touch if any, else the mouse with button 0
 //   screen           screen_width / screen_height (default 1280 x 720), set_screen_size
 //   sources          synthetic() (scripts and tests; always there), set_device_source (the window
@@ -121,6 +123,8 @@ public:
 
     // Gamepad
     const GamepadState& gamepad() const { return pad_; }
+    /// Esc or the gamepad's B went down this frame.
+    bool back_key_down() const;
 
     // Touches
     int touch_count() const { return static_cast<int>(touches_.size()); }

@@ -11,6 +11,7 @@
 #include "engine/ui/event_trigger.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/ui_layout.hpp"
@@ -39,6 +40,11 @@ GameObject* find_pointer_handler(GameObject* from, PointerEventKind kind) {
 
 // ---- canvases and the draw list -----------------------------------------------------------------
 
+namespace {
+/// How many frames an opened page may take to show its first control (its entry animations).
+constexpr int kOpeningFrames = 120;
+} // namespace
+
 void mark_ui_changed(const Component& c) {
     if (EventSystem* es = c.game_object().engine().system<EventSystem>()) es->mark_ui_changed();
 }
@@ -49,6 +55,7 @@ void EventSystem::add_canvas(Canvas& canvas) {
     for (const auto& r : canvases_)
         if (r.get() == &canvas) return;
     canvases_.emplace_back(&canvas);
+    opened_.push_back({Ref<Canvas>(&canvas), kOpeningFrames});
 }
 
 void EventSystem::remove_canvas(Canvas& canvas) {
@@ -124,6 +131,13 @@ void EventSystem::run_phase(Phase phase, Engine& engine) {
         if (!pointers_[i].seen && (pointers_[i].pressed || pointers_[i].hover))
             route(pointers_[i], pointers_[i].last_position, false, true, true, true);
     std::erase_if(pointers_, [](const Pointer& p) { return !p.seen; });
+
+    const MouseState& dm = in->device_mouse();
+    bool pointer_used = !in->touches().empty() || in->pointer_motion().x != 0 || in->pointer_motion().y != 0;
+    for (int b = 0; b < mouse_button_count && !pointer_used; ++b)
+        pointer_used = dm.down[b];
+    pointer_used = pointer_used || dm.delta.x != 0 || dm.delta.y != 0;
+    navigate(*in, pointer_used);
 }
 
 void EventSystem::route(Pointer& p, Vector2 position, bool down, bool up, bool canceled, bool is_touch) {
@@ -181,6 +195,171 @@ void EventSystem::send(GameObject* target, PointerEventKind kind, const PointerE
         if (!h || !h->handles(kind)) continue;
         target->engine().guarded("pointer event", c, [&] { h->on_pointer_event(kind, d); });
     }
+}
+
+// ---- focus --------------------------------------------------------------------------------------
+
+Selectable* EventSystem::focused() const {
+    return focus_.get();
+}
+
+void EventSystem::set_focus(Selectable* s, bool show) {
+    focus_ = s;
+    if (show) focus_visible_ = true;
+}
+
+std::optional<Rect> EventSystem::focus_frame() const {
+    const Selectable* s = focused();
+    if (!focus_visible_ || !navigation_ || !s || !explain_click_blocker(s).empty()) return std::nullopt;
+    if (auto* rt = s->game_object().get_component<RectTransform>()) return rt->world_rect();
+    return std::nullopt;
+}
+
+std::vector<Selectable*> EventSystem::pressable_controls() const {
+    std::vector<Selectable*> out;
+    for (const UiDrawItem& item : draw_list()) {
+        GameObject& go = item.graphic->game_object();
+        for (Selectable* s : go.get_components<Selectable>())
+            if (std::find(out.begin(), out.end(), s) == out.end() && explain_click_blocker(s).empty())
+                out.push_back(s);
+    }
+    return out;
+}
+
+Selectable* EventSystem::first_pressable(const Canvas* on) const {
+    for (Selectable* s : pressable_controls()) {
+        if (!on) return s;
+        for (Transform* t = &s->transform(); t; t = t->parent())
+            if (t->game_object().get_component<Canvas>() == on) return s;
+    }
+    return nullptr;
+}
+
+namespace {
+
+Vector2 direction_vector(NavDirection d) {
+    switch (d) {
+    case NavDirection::Up:
+        return {0, 1};
+    case NavDirection::Down:
+        return {0, -1};
+    case NavDirection::Left:
+        return {-1, 0};
+    case NavDirection::Right:
+        break;
+    }
+    return {1, 0};
+}
+
+Selectable* explicit_neighbour(const Selectable& s, NavDirection d) {
+    switch (d) {
+    case NavDirection::Up:
+        return s.nav_up.get();
+    case NavDirection::Down:
+        return s.nav_down.get();
+    case NavDirection::Left:
+        return s.nav_left.get();
+    case NavDirection::Right:
+        break;
+    }
+    return s.nav_right.get();
+}
+
+} // namespace
+
+Selectable* EventSystem::find_neighbour(const Selectable& from, NavDirection dir) const {
+    return find_neighbour(from, dir, pressable_controls());
+}
+
+Selectable* EventSystem::find_neighbour(const Selectable& from, NavDirection dir,
+                                        const std::vector<Selectable*>& candidates) const {
+    if (Selectable* n = explicit_neighbour(from, dir))
+        if (explain_click_blocker(n).empty()) return n;
+    const Vector2 u = direction_vector(dir);
+    const Vector2 origin = center_of(from);
+    Selectable* best = nullptr;
+    float best_score = 0;
+    for (Selectable* c : candidates) {
+        if (c == &from) continue;
+        const Vector2 d = center_of(*c) - origin;
+        const float along = d.x * u.x + d.y * u.y;
+        if (along <= 0) continue;
+        const float score = along / (d.x * d.x + d.y * d.y);
+        if (score > best_score) {
+            best = c;
+            best_score = score;
+        }
+    }
+    return best;
+}
+
+void EventSystem::navigate(Input& in, bool pointer_used) {
+    if (pointer_used) focus_visible_ = false;
+    // A page that opened takes the focus to its first control (the topmost page of several).
+    std::erase_if(opened_, [](Opened& o) {
+        return !o.canvas || !o.canvas->is_active_and_enabled() || --o.frames_left < 0;
+    });
+    if (!opened_.empty()) {
+        // The topmost opened page with controls of its own; one still sliding in (nothing
+        // pressable yet) keeps its claim for a later frame. Pages without controls (backdrops,
+        // fades) claim nothing.
+        const Canvas* page = nullptr;
+        for (const Opened& o : opened_) {
+            if (page && o.canvas->sort_order < page->sort_order) continue;
+            bool has_controls = false;
+            for (Selectable* c : o.canvas->game_object().get_components_in_children<Selectable>())
+                has_controls = has_controls || c->is_interactable();
+            if (has_controls) page = o.canvas.get();
+        }
+        if (!page)
+            opened_.clear();
+        else if (Selectable* first = first_pressable(page)) {
+            focus_ = first;
+            opened_.clear();
+        }
+    }
+    if (!navigation_) return;
+
+    const GamepadState& pad = in.gamepad();
+    std::optional<NavDirection> dir;
+    if (in.get_key_down("up") || pad.button_down(GamepadButton::DpadUp))
+        dir = NavDirection::Up;
+    else if (in.get_key_down("down") || pad.button_down(GamepadButton::DpadDown))
+        dir = NavDirection::Down;
+    else if (in.get_key_down("left") || pad.button_down(GamepadButton::DpadLeft))
+        dir = NavDirection::Left;
+    else if (in.get_key_down("right") || pad.button_down(GamepadButton::DpadRight))
+        dir = NavDirection::Right;
+    const bool submit =
+        in.get_key_down("return") || in.get_key_down("enter") || pad.button_down(GamepadButton::A);
+    if (!dir && !submit) return;
+
+    Selectable* current = focused();
+    if (current && !explain_click_blocker(current).empty()) current = nullptr;
+    if (!current) {
+        // The focus went (its page closed or it is covered): start again from the topmost page.
+        const std::vector<Selectable*> all = pressable_controls();
+        current = all.empty() ? nullptr
+                              : first_pressable(all.back()->game_object().get_component_in_parent<Canvas>());
+        focus_ = current;
+        if (!current) return;
+        // The key that finds the focus again only shows where it is.
+        focus_visible_ = true;
+        return;
+    }
+    if (dir) {
+        if (!focus_visible_) {
+            focus_visible_ = true;
+            return;
+        }
+        if (Selectable* next = find_neighbour(*current, *dir)) focus_ = next;
+        return;
+    }
+    focus_visible_ = true;
+    PointerEventData d;
+    d.position = d.press_position = center_of(*current);
+    d.hit = &current->game_object();
+    send(&current->game_object(), PointerEventKind::Click, d);
 }
 
 // ---- script helpers -----------------------------------------------------------------------------

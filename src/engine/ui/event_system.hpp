@@ -22,6 +22,22 @@
 //   script helpers      find_control_by_operation("Class.Op" or "Class.Op(ARG)"), explain_click_blocker,
 //                       center_of: what the automation script's click / press / release use
 //
+//   focus               keyboard and gamepad navigation, after pointer routing in the same phase:
+//                       one focused Selectable. Arrow keys and the d-pad move it to the control's
+//                       explicit neighbour (Selectable::nav_*) when that can be pressed now, else
+//                       to the nearest pressable control in that direction (find_neighbour);
+//                       Enter (return, keypad enter) and A press it (a Click, as a pointer would).
+//                       "Pressable" is what a pointer click at its centre would reach
+//                       (explain_click_blocker is ""), so controls under a popup are skipped. When
+//                       a canvas with controls is enabled the focus goes to its first pressable
+//                       control (drawing order; the topmost such canvas of several), as soon as
+//                       one is pressable (a page sliding in), for at most 120 frames. The focus
+//                       is drawn (focus_frame) only after a navigation key; pointer use hides it
+//                       again, and a first direction key while hidden only shows it.
+//                       set_navigation_enabled(false) (a hunt holding the pointer) leaves those
+//                       keys to the game and hides the frame. The back key is
+//                       Input::back_key_down (Esc or B), read by the game.
+//
 // Handlers run inside routing; later events of the same frame see what they changed.
 
 #include <optional>
@@ -39,6 +55,10 @@ namespace tf {
 class Canvas;
 class Component;
 class Graphic;
+class Input;
+class Selectable;
+
+enum class NavDirection { Up, Down, Left, Right };
 
 /// "Class.Operation" or "Class.Operation(ARG)" taken apart.
 struct OperationRef {
@@ -80,6 +100,26 @@ public:
     /// Centre of the control's rectangle in screen pixels (origin bottom left).
     Vector2 center_of(const Component& control) const;
 
+    // Focus
+    Selectable* focused() const;
+    /// Focuses `s` (nullptr clears); the frame shows when `show` is set.
+    void set_focus(Selectable* s, bool show = false);
+    bool focus_visible() const { return focus_visible_ && focused(); }
+    /// Where the focus frame is drawn (the focused control's screen rectangle) while it shows.
+    std::optional<Rect> focus_frame() const;
+    bool navigation_enabled() const { return navigation_; }
+    void set_navigation_enabled(bool on) { navigation_ = on; }
+    /// Every control a pointer could press now, in drawing order.
+    std::vector<Selectable*> pressable_controls() const;
+    /// The control focus moves to from `from` in `dir`: the explicit neighbour when it is
+    /// pressable; else among `candidates` (default: every pressable control) those whose centre
+    /// lies ahead (positive distance along `dir`), the one with the highest
+    /// along / squared distance (near and straight ahead first; the first in drawing order on a
+    /// tie); nullptr when none lies that way.
+    Selectable* find_neighbour(const Selectable& from, NavDirection dir) const;
+    Selectable* find_neighbour(const Selectable& from, NavDirection dir,
+                               const std::vector<Selectable*>& candidates) const;
+
 private:
     struct Pointer {
         int id = -1;
@@ -95,10 +135,20 @@ private:
     void route(Pointer& p, Vector2 position, bool down, bool up, bool canceled, bool is_touch);
     void set_hover(Pointer& p, GameObject* target, const PointerEventData& d);
     void send(GameObject* target, PointerEventKind kind, const PointerEventData& d);
+    void navigate(Input& in, bool pointer_used);
+    Selectable* first_pressable(const Canvas* on) const;
 
     bool enabled_ = true;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Pointer> pointers_;
+    Ref<Selectable> focus_;
+    bool focus_visible_ = false;
+    bool navigation_ = true;
+    struct Opened {
+        Ref<Canvas> canvas;
+        int frames_left; ///< a page that shows nothing pressable this long gives up its claim
+    };
+    std::vector<Opened> opened_;
 
     mutable UiDrawList list_;
 };

@@ -13,6 +13,10 @@ TF_REGISTER(Selectable) {
     r.field("interactable", &Selectable::interactable);
     r.field("transition", &Selectable::transition);
     r.field("target_graphic", &Selectable::target_graphic);
+    r.field("nav_up", &Selectable::nav_up);
+    r.field("nav_down", &Selectable::nav_down);
+    r.field("nav_left", &Selectable::nav_left);
+    r.field("nav_right", &Selectable::nav_right);
     r.getter("is_interactable", [](const Selectable& s) { return s.is_interactable(); });
 }
 

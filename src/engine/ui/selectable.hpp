@@ -10,6 +10,8 @@
 //   pointer events   Enter / Exit / Down / Up for every selectable; subclasses add Click or Drag and
 //                    override pointer_down / pointer_up / pointer_click / pointer_drag, which run
 //                    only while the control is interactable
+//   nav_up .. nav_right  explicit neighbours for keyboard and gamepad focus; unset (the default),
+//                    the event system picks the nearest control in that direction
 
 #include "engine/core/color.hpp"
 #include "engine/scene/component.hpp"
@@ -36,6 +38,7 @@ public:
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
     Ref<Graphic> target_graphic;
+    Ref<Selectable> nav_up, nav_down, nav_left, nav_right;
 
     /// The own flag and every enabled CanvasGroup above allow interaction.
     bool is_interactable() const;

@@ -185,6 +185,12 @@ void GlRenderer::State::draw_canvases() {
         else if (const auto* t = dynamic_cast<const Text*>(g))
             draw_ui_text(*t, item.screen_rect, item.alpha, scale);
     }
+    // The keyboard / gamepad focus: a bright frame three pixels wide around the control.
+    if (std::optional<Rect> f = es->focus_frame()) {
+        use_texture(texture_or_white(nullptr));
+        for (float i = 2; i < 5; ++i)
+            frame_rect({f->x - i, f->y - i, f->width + 2 * i, f->height + 2 * i}, {1, 0.8f, 0.2f, 1});
+    }
     end_ui();
 }
 
