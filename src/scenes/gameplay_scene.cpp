@@ -44,6 +44,9 @@ namespace scenes {
 namespace {
 
 constexpr int kPtera = 6;
+/// Where a rider stands on the jeep, from the jeep's ground point, in the jeep's frame: up on its bed
+/// and a little behind the middle, between the roll hoops.
+const tf::Vector3 kJeepStand{0, 1.0f, -1.1f};
 
 tf::Vector3 on_ground(const TerrainDef& t, tf::Vector2 p, float above = 0) {
     return {p.x, t.height_at(p.x, p.y) + above, p.y};
@@ -244,9 +247,13 @@ void build_gameplay(const ThemeDef& theme) {
         gm->Level_Objectives.emplace_back(&panel);
         gm->Levels.emplace_back(&build_level(theme.terrain, l, number));
         const PlayerPlacement& p = l.player;
-        auto& pos = marker("Player_Pos_" + std::to_string(number), nullptr,
-                           on_ground(theme.terrain, p.position, p.height));
-        pos.transform().set_rotation(tf::Quaternion::euler(0, p.yaw, 0));
+        const tf::Quaternion facing = tf::Quaternion::euler(0, p.yaw, 0);
+        tf::Vector3 stand = on_ground(theme.terrain, p.position, p.height);
+        // On a riding level the player stands on the jeep's bed behind the front roll hoop, so the
+        // view clears the windscreen.
+        if (l.riding) stand = stand + facing * kJeepStand;
+        auto& pos = marker("Player_Pos_" + std::to_string(number), nullptr, stand);
+        pos.transform().set_rotation(facing);
         gm->Player_Pos.emplace_back(&pos);
         gm->Level_Time.push_back(l.time_limit);
         gm->Level_Reward.push_back(l.reward);
