@@ -139,8 +139,11 @@ void BM_DinosaursFromPrefabs(benchmark::State& state) {
     std::printf("scaling:  creatures  behaviour us/creature/frame  growth\n");
     double previous = 0;
     for (const auto& [count, result] : g_results) {
-        std::printf("scaling:  %9d  %27.3f  %s\n", count, result.logic_us,
-                    previous > 0 ? (std::to_string(result.logic_us / previous) + " x").c_str() : "-");
+        if (previous > 0)
+            std::printf("scaling:  %9d  %27.3f  %.2f x\n", count, result.logic_us,
+                        result.logic_us / previous);
+        else
+            std::printf("scaling:  %9d  %27.3f  -\n", count, result.logic_us);
         previous = result.logic_us;
     }
 }
