@@ -12,7 +12,8 @@
 //                       peak resident set from the kernel. Figure: peak_rss_headless, aim <= 60 MB.
 //   BM_PeakMemoryWindowed  the same run in a window, on the session's display or a virtual X
 //                       server (Xvfb); skipped, and said so, when there is neither. Figure:
-//                       peak_rss_windowed, aim <= 250 MB.
+//                       peak_rss_windowed, aim <= 250 MB. Drawn in software, so a frame costs
+//                       real time: 5 s of the hunt, 1 s under QUICK.
 
 #include <benchmark/benchmark.h>
 
@@ -91,11 +92,13 @@ GameRun run_game(const std::string& script, const std::string& display = {}) {
     std::vector<std::string> env_text;
     for (char** e = environ; *e; ++e)
         if (display.empty() ||
-            (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "LIBGL_ALWAYS_SOFTWARE=", 22) != 0))
+            (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "LIBGL_ALWAYS_SOFTWARE=", 22) != 0 &&
+             std::strncmp(*e, "LP_NUM_THREADS=", 15) != 0))
             env_text.emplace_back(*e);
     if (!display.empty()) {
         env_text.push_back("DISPLAY=" + display);
         env_text.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+        env_text.push_back("LP_NUM_THREADS=2"); // the software rasteriser, on a shared machine
     }
     std::vector<char*> env;
     for (std::string& e : env_text)
@@ -266,10 +269,13 @@ void BM_PeakMemoryWindowed(benchmark::State& state) {
     }
     double peak = 0;
     for (auto _ : state) {
-        GameRun run = run_game("until scene Menu within 2\nset pref Selected_Theme1 int 1\n"
-                               "load scene 1_Forest_Theme\nframes 2\ncall GameManager.Btn_HuntClick\n"
-                               "wait 20\n",
-                               display);
+        // Drawn frames cost real time (tens of ms each in software): 5 s of the hunt, 1 s in the short
+        // run; the peak comes with the first frames, once every mesh and texture is up.
+        GameRun run =
+            run_game(std::string("until scene Menu within 2\nset pref Selected_Theme1 int 1\n"
+                                 "load scene 1_Forest_Theme\nframes 2\ncall GameManager.Btn_HuntClick\n") +
+                         (tf::bench::quick() ? "wait 1\n" : "wait 5\n"),
+                     display);
         if (!run.ok || run.output.find("] window: ") == std::string::npos) {
             state.SkipWithError(("the windowed hunt did not run: " + run.output).c_str());
             return;
