@@ -1,8 +1,8 @@
 #include "engine/scene/block_pool.hpp"
 
 #include <array>
-#include <memory>
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TF_POOL_TO_HEAP 1
@@ -16,67 +16,58 @@ namespace tf {
 
 namespace {
 
-constexpr std::size_t kAlign = alignof(std::max_align_t);
 constexpr std::size_t kStep = 16;
+static_assert(kStep % alignof(std::max_align_t) == 0);
 constexpr std::size_t kClasses = kMaxPooled / kStep;
+constexpr std::size_t kChunk = 64 * 1024;
 
-std::size_t rounded(std::size_t size) {
-    const std::size_t at_least = size < sizeof(void*) ? sizeof(void*) : size;
-    return (at_least + kAlign - 1) / kAlign * kAlign;
+struct Free {
+    Free* next;
+};
+
+struct Pool {
+    std::array<Free*, kClasses> free{};
+    std::byte* next = nullptr; ///< where the next new block is cut in the current chunk
+    std::size_t left = 0;      ///< bytes left after it
+    std::vector<void*> chunks;
+};
+
+/// Made on first use and never destroyed: objects of static engines may be freed after every
+/// other static has gone.
+Pool& pool() {
+    static Pool* p = new Pool;
+    return *p;
 }
 
-/// The pool of each size class, made on first use and never destroyed: objects of static engines
-/// may be freed after every other static has gone.
-BlockPool& pool_for(std::size_t size) {
-    static std::array<BlockPool*, kClasses>* pools = new std::array<BlockPool*, kClasses>{};
-    const std::size_t index = (size + kStep - 1) / kStep - 1;
-    BlockPool*& pool = (*pools)[index];
-    // About 16 KiB a chunk: small enough for a few objects, large enough to cut the heap calls.
-    if (!pool) pool = new BlockPool((index + 1) * kStep, (16384 / ((index + 1) * kStep)) + 1);
-    return *pool;
+std::size_t class_of(std::size_t size) {
+    return (size + kStep - 1) / kStep - 1;
 }
 
 } // namespace
 
-BlockPool::BlockPool(std::size_t size, std::size_t per_chunk)
-    : size_(rounded(size)), per_chunk_(per_chunk > 0 ? per_chunk : 1) {}
-
-BlockPool::~BlockPool() {
-    for (void* chunk : chunks_)
-        ::operator delete(chunk);
-}
-
-void BlockPool::grow() {
-    auto* chunk = static_cast<std::byte*>(::operator new(size_* per_chunk_));
-    chunks_.push_back(chunk);
-    // Threaded from the end, so the blocks go out in address order.
-    for (std::size_t i = per_chunk_; i-- > 0;)
-        free_ = ::new (chunk + i * size_) Free{free_};
-}
-
-void* BlockPool::allocate() {
-#ifdef TF_POOL_TO_HEAP
-    return ::operator new(size_);
-#else
-    if (!free_) grow();
-    Free* block = free_;
-    free_ = block->next;
-    return block;
-#endif
-}
-
-void BlockPool::release(void* p) noexcept {
-    if (!p) return;
-#ifdef TF_POOL_TO_HEAP
-    ::operator delete(p);
-#else
-    free_ = ::new (p) Free{free_};
-#endif
-}
-
 void* pooled_new(std::size_t size) {
     if (size == 0 || size > kMaxPooled) return ::operator new(size);
-    return pool_for(size).allocate();
+#ifdef TF_POOL_TO_HEAP
+    return ::operator new(size);
+#else
+    Pool& p = pool();
+    const std::size_t c = class_of(size);
+    if (Free* block = p.free[c]) {
+        p.free[c] = block->next;
+        return block;
+    }
+    const std::size_t bytes = (c + 1) * kStep;
+    if (p.left < bytes) {
+        // The tail of the old chunk (less than the largest block) is left unused.
+        p.next = static_cast<std::byte*>(::operator new(kChunk));
+        p.left = kChunk;
+        p.chunks.push_back(p.next);
+    }
+    void* block = p.next;
+    p.next += bytes;
+    p.left -= bytes;
+    return block;
+#endif
 }
 
 void pooled_delete(void* p, std::size_t size) noexcept {
@@ -85,7 +76,13 @@ void pooled_delete(void* p, std::size_t size) noexcept {
         ::operator delete(p);
         return;
     }
-    pool_for(size).release(p);
+#ifdef TF_POOL_TO_HEAP
+    ::operator delete(p);
+#else
+    Pool& pl = pool();
+    const std::size_t c = class_of(size);
+    pl.free[c] = ::new (p) Free{pl.free[c]};
+#endif
 }
 
 } // namespace tf

@@ -1,45 +1,20 @@
 #pragma once
-// BlockPool: fixed-size blocks for what scenes make and free in great numbers (their objects and
-// components). Blocks are cut from chunks the pool keeps for the life of the process: a freed
-// block goes on the pool's free list instead of back to the C heap (whose free and consolidation
-// grow with the size of what a scene unload frees), and objects made one after the other lie side
-// by side. Used by the main loop only; not locked.
+// Pooled blocks for what scenes make and free in great numbers (their objects, components and
+// life tokens). Blocks are cut one after the other from chunks the pool keeps for the life of the
+// process, whatever their size, so an object and the components made with it lie side by side as
+// the C heap would place them; a freed block goes on the free list of its size instead of back to
+// the C heap (whose free and consolidation grow with what a scene unload frees) and serves the
+// next block of that size. Used by the main loop only; not locked.
 //
-//   BlockPool(size, per_chunk)   blocks of `size` bytes (rounded up to the strictest alignment),
-//                                `per_chunk` of them cut at a time
-//   allocate() / release(p)      a block; back to the pool (p from this pool's allocate)
-//   pooled_new(size) / pooled_delete(p, size)   the sized allocation of the scene's types: sizes
-//                                up to kMaxPooled in pools of 16-byte steps, larger ones from the
-//                                C heap
+//   pooled_new(size)            a block of at least `size` bytes (the strictest alignment): sizes
+//                               up to kMaxPooled in 16-byte steps, larger ones from the C heap
+//   pooled_delete(p, size)      gives it back; `size` as asked of pooled_new
 //
 // Under AddressSanitizer every block comes from the C heap, so a use after a destroy is caught.
 
 #include <cstddef>
-#include <vector>
 
 namespace tf {
-
-class BlockPool {
-public:
-    BlockPool(std::size_t size, std::size_t per_chunk);
-    BlockPool(const BlockPool&) = delete;
-    BlockPool& operator=(const BlockPool&) = delete;
-    ~BlockPool();
-
-    void* allocate();
-    void release(void* p) noexcept;
-
-private:
-    struct Free {
-        Free* next;
-    };
-    void grow();
-
-    std::size_t size_;
-    std::size_t per_chunk_;
-    Free* free_ = nullptr;
-    std::vector<void*> chunks_;
-};
 
 inline constexpr std::size_t kMaxPooled = 1024;
 
