@@ -53,7 +53,7 @@ bench: build
 SECONDS ?= 60
 fuzz: deps-test
 	@$(call CONFIGURE,build-fuzz,fuzz)
-	@cmake --build --preset fuzz -j $(JOBS)
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
 	@fuzz/run $(SECONDS)
 
 # One process in which the bot plays the campaign again and again under the sanitizer build for

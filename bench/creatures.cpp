@@ -1,13 +1,15 @@
 // 1 000 dinosaurs from the species prefabs in one level: what their behaviour costs per creature
 // and frame (the update, delayed-call and routine phases: route following, then after an alert
 // the reactions), with the animators and physics of the same frames reported beside, not inside.
-// The same level with 100 creatures gives the scaling ratio.
+// The same level with 10 and 100 creatures gives the scaling table and the ratio 1000 : 100, which
+// stays near 1 when the cost per creature does not grow with their number.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/backends.hpp"
@@ -123,14 +125,34 @@ void BM_DinosaursFromPrefabs(benchmark::State& state) {
     state.counters["logic_us_per_creature_frame"] = r.logic_us;
     state.counters["animators_us_per_creature_frame"] = r.animators_us;
     state.counters["physics_us_per_creature_frame"] = r.physics_us;
-    if (n != 1000 || !g_results.count(100)) return;
-    const double ratio = r.logic_us / g_results[100].logic_us;
+    if (n != 1000) {
+        tf::bench::report(("creatures_behaviour_per_creature_frame_" + std::to_string(n)).c_str(), r.logic_us,
+                          "us", "<=", 0.5);
+        return;
+    }
     tf::bench::report("creatures_behaviour_per_creature_frame", r.logic_us, "us", "<=", 0.5);
-    tf::bench::report("creatures_cost_ratio_1000_to_100", ratio, "x", "<=", 1.2);
+    if (g_results.count(100))
+        tf::bench::report("creatures_cost_ratio_1000_to_100", r.logic_us / g_results[100].logic_us, "x",
+                          "<=", 1.2);
     std::printf("beside: animators %.3f us, physics %.3f us per creature and frame (1000 creatures)\n",
                 r.animators_us, r.physics_us);
+    std::printf("scaling:  creatures  behaviour us/creature/frame  growth\n");
+    double previous = 0;
+    for (const auto& [count, result] : g_results) {
+        if (previous > 0)
+            std::printf("scaling:  %9d  %27.3f  %.2f x\n", count, result.logic_us,
+                        result.logic_us / previous);
+        else
+            std::printf("scaling:  %9d  %27.3f  -\n", count, result.logic_us);
+        previous = result.logic_us;
+    }
 }
 
-BENCHMARK(BM_DinosaursFromPrefabs)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DinosaursFromPrefabs)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

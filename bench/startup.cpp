@@ -10,15 +10,23 @@
 //                       gameplay_scene_load, aim <= 50 ms.
 //   BM_PeakMemory       the executable through the menu into the forest hunt and 20 s of play; its
 //                       peak resident set from the kernel. Figure: peak_rss_headless, aim <= 60 MB.
+//   BM_PeakMemoryWindowed  the same run in a window, on the session's display or a virtual X
+//                       server (Xvfb); skipped, and said so, when there is neither. Figure:
+//                       peak_rss_windowed, aim <= 250 MB. Drawn in software, so a frame costs
+//                       real time: 5 s of the hunt, 1 s under QUICK.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -62,29 +70,53 @@ struct GameRun {
     std::string output;
 };
 
-/// Runs the game headless and offline with `script`; the clock stops at the script's verdict line
-/// ("script: ..."), before the game's own shutdown.
-GameRun run_game(const std::string& script) {
+/// Runs the game offline with `script`, headless, or in a window on `display` when one is given
+/// (software GL); the clock stops at the script's verdict line ("script: ..."), before the game's
+/// own shutdown.
+GameRun run_game(const std::string& script, const std::string& display = {}) {
     GameRun run;
     Scratch dir;
     const std::string script_file = dir.path + "/run.tfs", data = dir.path + "/data";
     std::ofstream(script_file) << script;
-    std::vector<std::string> args = {TF_GAME_BINARY, "--headless", "--offline", "--data-dir", data,
-                                     "--script",     script_file,  "--seed",    "1"};
+    std::vector<std::string> args = {TF_GAME_BINARY, "--offline", "--data-dir", data,
+                                     "--script",     script_file, "--seed",     "1"};
+    // A windowed run logs its window (to the same pipe), so the caller can tell it opened one.
+    if (display.empty())
+        args.insert(args.begin() + 1, "--headless");
+    else
+        args.insert(args.end(), {"--log-level", "info"});
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e; ++e)
+        if (display.empty() ||
+            (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "LIBGL_ALWAYS_SOFTWARE=", 22) != 0 &&
+             std::strncmp(*e, "LP_NUM_THREADS=", 15) != 0))
+            env_text.emplace_back(*e);
+    if (!display.empty()) {
+        env_text.push_back("DISPLAY=" + display);
+        env_text.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+        env_text.push_back("LP_NUM_THREADS=2"); // the software rasteriser, on a shared machine
+    }
+    std::vector<char*> env;
+    for (std::string& e : env_text)
+        env.push_back(e.data());
+    env.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0) return run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (display.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
     pid_t pid = 0;
     const Clock::time_point start = Clock::now();
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -175,6 +207,85 @@ void BM_PeakMemory(benchmark::State& state) {
     g_figures.set("peak_rss_headless", peak, "MB", "<=", 60);
 }
 BENCHMARK(BM_PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// A virtual X server of our own (Xvfb), for the windowed run on a machine without a display.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int fd[2];
+        if (pipe(fd) != 0) return;
+        const std::string fd_text = std::to_string(fd[1]);
+        std::vector<std::string> args = {"Xvfb", "-displayfd",  fd_text,     "-screen",
+                                         "0",    "1280x720x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fd[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const bool spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fd[1]);
+        if (!spawned) {
+            pid_ = 0;
+            close(fd[0]);
+            return;
+        }
+        // Xvfb writes its display number and a newline once it takes connections.
+        std::string number;
+        char c;
+        while (read(fd[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fd[0]);
+        if (!number.empty()) name = ":" + number;
+    }
+    ~VirtualDisplay() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::string name; ///< empty when no server could be started
+
+private:
+    pid_t pid_ = 0;
+};
+
+// The same run as BM_PeakMemory in a window (the GL renderer, software rasteriser): on the
+// session's display when there is one, else on a virtual one; skipped when neither is there.
+void BM_PeakMemoryWindowed(benchmark::State& state) {
+    const char* session = std::getenv("DISPLAY");
+    std::unique_ptr<VirtualDisplay> virtual_display;
+    std::string display = session && *session ? session : "";
+    if (display.empty()) {
+        virtual_display = std::make_unique<VirtualDisplay>();
+        display = virtual_display->name;
+    }
+    if (display.empty()) {
+        std::printf("bench: peak_rss_windowed skipped (no display and no Xvfb)\n");
+        state.SkipWithError("no display");
+        return;
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        // Drawn frames cost real time (tens of ms each in software): 5 s of the hunt, 1 s in the short
+        // run; the peak comes with the first frames, once every mesh and texture is up.
+        GameRun run =
+            run_game(std::string("until scene Menu within 2\nset pref Selected_Theme1 int 1\n"
+                                 "load scene 1_Forest_Theme\nframes 2\ncall GameManager.Btn_HuntClick\n") +
+                         (tf::bench::quick() ? "wait 1\n" : "wait 5\n"),
+                     display);
+        if (!run.ok || run.output.find("] window: ") == std::string::npos) {
+            state.SkipWithError(("the windowed hunt did not run: " + run.output).c_str());
+            return;
+        }
+        peak = std::max(peak, run.peak_mb);
+    }
+    state.counters["peak_MB"] = peak;
+    g_figures.set("peak_rss_windowed", peak, "MB", "<=", 250);
+}
+BENCHMARK(BM_PeakMemoryWindowed)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -14,35 +14,10 @@
 #include "hunt/game_manager.hpp"
 #include "scenes/game_scenes.hpp"
 #include "state/my_game_prefs.hpp"
-
-namespace {
-
-std::vector<std::string> scene_keys() {
-    std::vector<std::string> keys = {MyGamePrefs::Game1stTime,
-                                     MyGamePrefs::Selected_Theme,
-                                     MyGamePrefs::Selected_Level,
-                                     MyGamePrefs::Selected_Level2,
-                                     MyGamePrefs::Selected_Gun,
-                                     MyGamePrefs::TotalScore,
-                                     MyGamePrefs::TotalHighScore,
-                                     MyGamePrefs::MuteState,
-                                     MyGamePrefs::MusicValue,
-                                     MyGamePrefs::SoundValue,
-                                     MyGamePrefs::Unlocked_Levels,
-                                     MyGamePrefs::Unlocked_Levels1,
-                                     MyGamePrefs::LF_Count,
-                                     MyGamePrefs::Is_Rated,
-                                     MyGamePrefs::Is_Shared,
-                                     MyGamePrefs::Is_RewardShared,
-                                     "selectedLanguage"};
-    keys.insert(keys.end(), MyGamePrefs::UnlckGuns_Sniper.begin(), MyGamePrefs::UnlckGuns_Sniper.end());
-    return keys;
-}
-
-} // namespace
+#include "support/scene_save_keys.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::vector<std::string> keys = scene_keys();
+    static const std::vector<std::string> keys = tf::test::scene_save_keys();
     tf::fuzz::quiet();
     // A fresh engine per input, so every input replays alone.
     tf::Engine engine(tf::app::headless_backends(true));

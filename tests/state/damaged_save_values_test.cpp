@@ -14,31 +14,10 @@
 #include "scenes/game_scenes.hpp"
 #include "state/my_game_prefs.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/scene_save_keys.hpp"
 
 namespace tf::test {
 namespace {
-
-std::vector<std::string> scene_keys() {
-    std::vector<std::string> keys = {MyGamePrefs::Game1stTime,
-                                     MyGamePrefs::Selected_Theme,
-                                     MyGamePrefs::Selected_Level,
-                                     MyGamePrefs::Selected_Level2,
-                                     MyGamePrefs::Selected_Gun,
-                                     MyGamePrefs::TotalScore,
-                                     MyGamePrefs::TotalHighScore,
-                                     MyGamePrefs::MuteState,
-                                     MyGamePrefs::MusicValue,
-                                     MyGamePrefs::SoundValue,
-                                     MyGamePrefs::Unlocked_Levels,
-                                     MyGamePrefs::Unlocked_Levels1,
-                                     MyGamePrefs::LF_Count,
-                                     MyGamePrefs::Is_Rated,
-                                     MyGamePrefs::Is_Shared,
-                                     MyGamePrefs::Is_RewardShared,
-                                     "selectedLanguage"};
-    keys.insert(keys.end(), MyGamePrefs::UnlckGuns_Sniper.begin(), MyGamePrefs::UnlckGuns_Sniper.end());
-    return keys;
-}
 
 struct Damage {
     const char* what;
@@ -58,7 +37,7 @@ const Damage kDamages[] = {
 class DamagedSaveValuesTest : public EngineTest {};
 
 TEST_F(DamagedSaveValuesTest, EveryKeyEveryDamageStillBuildsTheMenuAndPlaysAHunt) {
-    for (const std::string& key : scene_keys()) {
+    for (const std::string& key : scene_save_keys()) {
         for (const Damage& damage : kDamages) {
             SCOPED_TRACE(key + ": " + damage.what);
             engine.reset();

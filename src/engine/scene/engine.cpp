@@ -391,8 +391,9 @@ void Engine::flush_destroys() {
             // The top of a doomed tree leaves its live parent: one pass over that parent's children
             // takes out every doomed sibling at once.
             if (Transform* p = t.parent_; p && !p->game_object().doomed_)
-                std::erase_if(p->children_, [](Transform* c) {
+                std::erase_if(p->children_, [p](Transform* c) {
                     if (!c->game_object().doomed_) return false;
+                    p->forget_watched_child(*c);
                     c->parent_ = nullptr;
                     return true;
                 });

@@ -1,12 +1,14 @@
 #pragma once
 // Object lifetime and safe references.
 //
-//   Object          base of GameObject and Component: a life token shared with every Ref to it
+//   Object          base of GameObject and Component: a life token shared with every Ref to it;
+//                   objects and their tokens come from the block pools (engine/scene/block_pool.hpp)
 //   Ref<T>          a reference that reads as null once its object is destroyed
 //   MissingObject   thrown when a destroyed or unset Ref is dereferenced; the engine catches it
 //                   around every callback, logs it and goes on (the operation that needed the
 //                   object stops, the game does not)
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,6 +29,9 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     /// False once the object has been destroyed (end of the frame that asked for it).
     bool alive() const { return life_->alive; }
     const std::shared_ptr<LifeToken>& life() const { return life_; }
@@ -35,7 +40,8 @@ protected:
     void mark_dead() { life_->alive = false; }
 
 private:
-    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+    std::shared_ptr<LifeToken> life_ = make_life_token();
+    static std::shared_ptr<LifeToken> make_life_token();
 };
 
 /// A dereference of a destroyed or unset reference.

@@ -35,13 +35,46 @@ Vector3 divide(Vector3 a, Vector3 b) {
 
 void Transform::touch() {
     version_ = ++g_transform_clock;
+    if (watched_ > 0) tell_watchers();
+}
+
+void Transform::tell_watchers() {
     if (watcher_) watcher_->transform_changed();
-    for (Transform* c : children_)
-        c->touch();
+    for (Transform* c : watched_children_)
+        c->tell_watchers();
 }
 
 uint64_t Transform::version() const {
-    return version_;
+    uint64_t v = version_;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        v = std::max(v, t->version_);
+    return v;
+}
+
+void Transform::set_watcher(TransformWatcher* w) {
+    const int delta = (w ? 1 : 0) - (watcher_ ? 1 : 0);
+    watcher_ = w;
+    if (delta != 0) count_watchers(delta);
+}
+
+void Transform::count_watchers(int delta) {
+    for (Transform* t = this; t; t = t->parent_) {
+        const bool was = t->watched_ > 0;
+        t->watched_ += delta;
+        const bool is = t->watched_ > 0;
+        if (was == is || !t->parent_) continue;
+        std::vector<Transform*>& list = t->parent_->watched_children_;
+        if (is)
+            list.push_back(t);
+        else
+            list.erase(std::find(list.begin(), list.end(), t));
+    }
+}
+
+void Transform::forget_watched_child(Transform& child) {
+    if (child.watched_ <= 0) return;
+    watched_children_.erase(std::find(watched_children_.begin(), watched_children_.end(), &child));
+    count_watchers(-child.watched_);
 }
 
 Transform* Transform::root() {
@@ -53,6 +86,7 @@ Transform* Transform::root() {
 
 void Transform::detach_from_parent() {
     if (!parent_) return;
+    parent_->forget_watched_child(*this);
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -71,7 +105,13 @@ void Transform::set_parent(Transform* new_parent, bool world_position_stays) {
     Vector3 scale = lossy_scale();
     detach_from_parent();
     parent_ = new_parent;
-    if (new_parent) new_parent->children_.push_back(this);
+    if (new_parent) {
+        new_parent->children_.push_back(this);
+        if (watched_ > 0) {
+            new_parent->watched_children_.push_back(this);
+            new_parent->count_watchers(watched_);
+        }
+    }
     if (world_position_stays) {
         if (parent_) {
             local_position_ = parent_->inverse_transform_point(pos);

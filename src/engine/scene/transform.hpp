@@ -100,17 +100,25 @@ public:
         look_at(target.position(), world_up);
     }
 
-    /// Bumped on every change of this transform or an ancestor (physics and renderers watch it).
+    /// Bumped on every change of this transform or an ancestor (physics and renderers watch it):
+    /// the newest stamp on the way up to the root, so a move stamps only the transform moved.
     uint64_t version() const;
-    /// The one watcher of this transform, or nullptr.
+    /// The one watcher of this transform, or nullptr. A move tells the watchers below the moved
+    /// transform, skipping the branches that have none.
     TransformWatcher* watcher() const { return watcher_; }
-    void set_watcher(TransformWatcher* w) { watcher_ = w; }
+    void set_watcher(TransformWatcher* w);
 
 private:
     friend class GameObject;
     friend class Engine;
     void touch();
+    void tell_watchers();
     void detach_from_parent();
+    /// Adds `delta` to the watcher count of this transform and its ancestors, keeping each
+    /// parent's list of watched children.
+    void count_watchers(int delta);
+    /// Takes a watched child's watchers out of this transform's counts (the child is leaving).
+    void forget_watched_child(Transform& child);
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -120,6 +128,8 @@ private:
     Vector3 local_scale_ = Vector3::one();
     uint64_t version_ = 1;
     TransformWatcher* watcher_ = nullptr;
+    int watched_ = 0;                          ///< watchers on this transform and below it
+    std::vector<Transform*> watched_children_; ///< the children with watchers below them
 };
 
 } // namespace tf

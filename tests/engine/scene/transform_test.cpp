@@ -1,4 +1,8 @@
-// Transform hierarchy: world and local poses, re-parenting, paths; prefabs and instantiate.
+// Transform hierarchy: world and local poses, re-parenting, paths; prefabs and instantiate; the
+// watchers a move reaches.
+#include <functional>
+#include <vector>
+
 #include "support/engine_fixture.hpp"
 
 using namespace tf;
@@ -82,4 +86,134 @@ TEST_F(TransformTest, PrefabsBuildFreshTreesThatWakeWithTheirFieldsSet) {
     EXPECT_EQ(herd.transform().child_count(), 2);
     EXPECT_EQ(GameObject::find_game_objects_with_tag("Dino_Head").size(), 2u);
     EXPECT_EQ(GameObject::find_objects_of_type<Marker>().size(), 2u);
+}
+
+namespace {
+
+/// Counts the changes it is told of.
+struct CountingWatcher : TransformWatcher {
+    int told = 0;
+    void transform_changed() override { ++told; }
+};
+
+} // namespace
+
+// Watchers below a moved transform hear of it once each, wherever they sit and however the tree
+// changed since they were set; versions below a moved transform change with it.
+TEST_F(TransformTest, AMoveReachesEveryWatcherBelowItOnceAndNoOtherWatcher) {
+    //   root ─ a ─ a1 (watched) ─ a1x (watched)
+    //        │   └ a2
+    //        └ b ─ b1 (watched)
+    //   other (watched, elsewhere)
+    auto& root = GameObject::create("root");
+    auto& a = GameObject::create("a", &root.transform());
+    auto& a1 = GameObject::create("a1", &a.transform());
+    auto& a1x = GameObject::create("a1x", &a1.transform());
+    auto& a2 = GameObject::create("a2", &a.transform());
+    auto& b = GameObject::create("b", &root.transform());
+    auto& b1 = GameObject::create("b1", &b.transform());
+    auto& other = GameObject::create("other");
+    CountingWatcher w_a1, w_a1x, w_b1, w_other;
+    a1.transform().set_watcher(&w_a1);
+    a1x.transform().set_watcher(&w_a1x);
+    b1.transform().set_watcher(&w_b1);
+    other.transform().set_watcher(&w_other);
+    auto told = [&] { return std::vector<int>{w_a1.told, w_a1x.told, w_b1.told, w_other.told}; };
+    auto reset = [&] { w_a1.told = w_a1x.told = w_b1.told = w_other.told = 0; };
+
+    struct Move {
+        const char* what;
+        std::function<void()> move;
+        std::vector<int> told; ///< a1, a1x, b1, other
+    };
+    const Move moves[] = {
+        {"root",
+         [&] {
+             root.transform().set_position({1, 0, 0});
+         },
+         {1, 1, 1, 0}},
+        {"a",
+         [&] {
+             a.transform().set_local_scale({2, 2, 2});
+         },
+         {1, 1, 0, 0}},
+        {"a2, no watcher below",
+         [&] {
+             a2.transform().set_position({0, 3, 0});
+         },
+         {0, 0, 0, 0}},
+        {"a1x alone",
+         [&] {
+             a1x.transform().set_local_position({0, 1, 0});
+         },
+         {0, 1, 0, 0}},
+        // b moves under a2: a's moves now reach b1, root's still do.
+        {"b re-parented under a2", [&] { b.transform().set_parent(&a2.transform()); }, {0, 0, 1, 0}},
+        {"a after the re-parent",
+         [&] {
+             a.transform().set_position({0, 0, 5});
+         },
+         {1, 1, 1, 0}},
+        {"a2 after the re-parent",
+         [&] {
+             a2.transform().set_position({0, 0, 6});
+         },
+         {0, 0, 1, 0}},
+        // a1 unwatched: its child still hears.
+        {"a1 unwatched, then a",
+         [&] {
+             a1.transform().set_watcher(nullptr);
+             a.transform().set_position({0, 0, 7});
+         },
+         {0, 1, 1, 0}},
+        // a1 leaves for the other tree: root's moves no longer reach a1x, other's do.
+        {"a1 moved under other, then root",
+         [&] {
+             a1.transform().set_parent(&other.transform());
+             reset();
+             root.transform().set_position({2, 0, 0});
+         },
+         {0, 0, 1, 0}},
+        {"other",
+         [&] {
+             other.transform().set_position({0, 9, 0});
+         },
+         {0, 1, 0, 1}},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        reset();
+        const uint64_t before = a1x.transform().version();
+        m.move();
+        EXPECT_EQ(told(), m.told);
+        // a1x's version follows any move above it or of itself, as its watchers do.
+        if (m.told[1] > 0) EXPECT_NE(a1x.transform().version(), before);
+    }
+    a1x.transform().set_watcher(nullptr);
+    b1.transform().set_watcher(nullptr);
+    other.transform().set_watcher(nullptr);
+}
+
+TEST_F(TransformTest, ADestroyedWatchedBranchIsNoLongerToldOfItsOldParentsMoves) {
+    auto& root = GameObject::create("root");
+    auto& branch = GameObject::create("branch", &root.transform());
+    auto& leaf = GameObject::create("leaf", &branch.transform());
+    auto& stays = GameObject::create("stays", &root.transform());
+    CountingWatcher w_leaf, w_stays;
+    leaf.transform().set_watcher(&w_leaf);
+    stays.transform().set_watcher(&w_stays);
+    GameObject::destroy(branch);
+    step();
+    root.transform().set_position({0, 1, 0});
+    EXPECT_EQ(w_leaf.told, 0);
+    EXPECT_EQ(w_stays.told, 1);
+    // A new watched child of the same parent is reached.
+    auto& fresh = GameObject::create("fresh", &root.transform());
+    CountingWatcher w_fresh;
+    fresh.transform().set_watcher(&w_fresh);
+    root.transform().set_position({0, 2, 0});
+    EXPECT_EQ(w_fresh.told, 1);
+    EXPECT_EQ(w_stays.told, 2);
+    fresh.transform().set_watcher(nullptr);
+    stays.transform().set_watcher(nullptr);
 }
