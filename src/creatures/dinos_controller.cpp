@@ -154,8 +154,11 @@ void Dinos_Controller::reached_player() {
     gm->m_CurrentGameState = GameManager::GameState::Level_Fail;
     tf::set_main_camera_grayscale(true);
     if (PlayAreaManager* hud = PlayAreaManager::_instance.get()) hud->Fail_Scratch->set_enabled(true);
-    tf::tween::value_to(game_object(), 0, 1,
-                        {.time = 0.5f, .ease = tf::EaseType::Linear, .on_update = "ChangeVal"});
+    tf::TweenArgs fade;
+    fade.time = 0.5f;
+    fade.ease = tf::EaseType::Linear;
+    fade.on_update = "ChangeVal";
+    tf::tween::value_to(game_object(), 0, 1, fade);
     invoke("Call_LF", 1.8f);
 }
 
