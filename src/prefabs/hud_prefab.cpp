@@ -29,7 +29,6 @@ namespace prefabs {
 namespace {
 
 const tf::Color kClear(1, 1, 1, 0);
-const tf::Color kButtonColor(0.16f, 0.30f, 0.18f, 0.92f);
 
 tf::Image& overlay(tf::Transform& parent, const std::string& name, tf::Color color) {
     tf::Image& im = ui::panel(parent, name, {0, 0}, {1280, 720}, color);

@@ -90,7 +90,6 @@ private:
     float progress_ = 0;
     bool playing_ = false;
     bool finished_ = false;
-    bool started_ = false;
     bool reported_bad_time_ = false;
 };
 
