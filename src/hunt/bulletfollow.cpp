@@ -6,6 +6,8 @@
 #include "engine/input/input.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "hunt/play_area_manager.hpp"
 #include "hunt/raycastfire.hpp"
 
 namespace {
@@ -32,6 +34,21 @@ void Bulletfollow::start() {
     if (_TStartPos) mvStartPos = _TStartPos->transform().position();
     running_ = this;
     if (raycastfire::myscript) raycastfire::myscript->Disable_GunControll();
+    // The HUD goes transparent, not away: a press held on its fire button still gets its release.
+    if (PlayAreaManager* hud = PlayAreaManager::_instance.get()) {
+        auto* veil = hud->game_object().add_component<tf::CanvasGroup>();
+        veil->alpha = 0;
+        hud_veil_ = veil;
+    }
+}
+
+void Bulletfollow::on_destroy() {
+    show_hud();
+}
+
+void Bulletfollow::show_hud() {
+    if (tf::CanvasGroup* veil = hud_veil_.get()) tf::Engine::current().destroy(*veil);
+    hud_veil_ = nullptr;
 }
 
 void Bulletfollow::update() {
@@ -71,6 +88,7 @@ void Bulletfollow::EnableProp() {
     if (running_.get() == this) running_ = nullptr;
     if (mT_BulletCamera) tf::Engine::current().destroy(*mT_BulletCamera);
     if (raycastfire::myscript) raycastfire::myscript->Enable_GunControll();
+    show_hud();
 }
 
 void Bulletfollow::Skip_Flight() {

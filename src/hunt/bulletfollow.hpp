@@ -3,7 +3,9 @@
 // started to the shot's hit point while the bullet camera rides behind it along offset curves; the
 // player's aiming is suspended for the flight and comes back 2 s after it ends.
 //
-//   start          mvStartPos := _TStartPos; aiming suspended (raycastfire.Disable_GunControll)
+//   start          mvStartPos := _TStartPos; aiming suspended (raycastfire.Disable_GunControll);
+//                  the HUD (with the scope overlay) made transparent, so the flight fills the
+//                  screen; its controls still take the pointer (a held fire press gets its release)
 //   every frame    (steps per frame, not per second: the flight follows the frame rate)
 //                  mvEndPos := raycastfire.Temp; nothing more once mfTime > 1; the bullet at
 //                  start + (end - start) x mfTime; up to 0.8 the camera is offset by curves 5 (x),
@@ -11,7 +13,8 @@
 //                  +0.015 and mfTime +0.0075 (about 107 frames); from 0.8 to 1 mfTime +0.02 (about
 //                  10 frames) with the camera let go of its parent; at 1 EnableProp after 2 s;
 //                  the bullet model and the camera look at _TEndpos
-//   EnableProp()   the camera object destroyed; aiming back (raycastfire.Enable_GunControll)
+//   EnableProp()   the camera object destroyed; aiming back (raycastfire.Enable_GunControll); the
+//                  HUD shown again (also when the bullet goes first)
 //   Skip_Flight()  a tap or click after the flight's first frame: the bullet at the hit point, the
 //                  flight over and EnableProp at once. The shot was resolved when it was fired, so
 //                  skipping changes nothing but what is shown.
@@ -25,6 +28,10 @@
 #include "engine/core/vector.hpp"
 #include "engine/scene/component.hpp"
 
+namespace tf {
+class CanvasGroup;
+}
+
 class Bulletfollow : public tf::Component {
     TF_COMPONENT(Bulletfollow, tf::Component)
 public:
@@ -36,6 +43,7 @@ public:
 
     void start() override;
     void update() override;
+    void on_destroy() override;
 
     void EnableProp();
     void Skip_Flight();
@@ -65,7 +73,10 @@ public:
 private:
     float curve(size_t index, float time) const;
 
+    void show_hud();
+
     static tf::Ref<Bulletfollow> running_;
+    tf::Ref<tf::CanvasGroup> hud_veil_;
     int updates_ = 0;
     bool ended_ = false;
 };

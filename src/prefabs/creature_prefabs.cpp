@@ -1,11 +1,13 @@
 #include "prefabs/creature_prefabs.hpp"
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "creatures/anky_cs_dino.hpp"
@@ -175,7 +177,10 @@ std::vector<tf::Track> legs(float len, float a) {
 /// would go into the ground there.
 constexpr float kEatNeck = 50;
 
-std::shared_ptr<tf::AnimatorController> make_dinosaur_animator(float eat_neck) {
+/// How far a dead dinosaur of the shared controller is lifted as it rolls onto its side.
+constexpr float kDeathLift = 0.5f;
+
+std::shared_ptr<tf::AnimatorController> make_dinosaur_animator(float eat_neck, float death_lift) {
     auto c = std::make_shared<tf::AnimatorController>();
     c->add_parameter("AnimCount", tf::ParameterType::Int);
     std::vector<tf::Track> walk = legs(1.0f, 25), run = legs(0.5f, 45);
@@ -197,12 +202,12 @@ std::shared_ptr<tf::AnimatorController> make_dinosaur_animator(float eat_neck) {
               euler_track(kHead, {{0, {}}, {0.3f, {-20, 0, 0}}, {0.8f, {}}})}),
         clip("HeadShot_Dead", 0.6f, false,
              {euler_track("Skeleton", {{0, {}}, {0.6f, {0, 0, 90}}}),
-              position_track("Skeleton", {{0, {}}, {0.6f, {0, -0.4f, 0}}}),
+              position_track("Skeleton", {{0, {}}, {0.6f, {0, death_lift, 0}}}),
               euler_track(kNeck, {{0, {}}, {0.6f, {50, 0, 0}}})}),
         clip("Normal_Dead", 1.5f, false,
              {euler_track("Skeleton", {{0, {}}, {0.5f, {10, 0, 0}}, {1.5f, {0, 0, -90}}}),
-              position_track("Skeleton", {{0, {}}, {1.5f, {0, -0.4f, 0}}}), swing(kLegs[0], 1.5f, 30, false),
-              swing(kLegs[2], 1.5f, 30, true)}),
+              position_track("Skeleton", {{0, {}}, {1.5f, {0, death_lift, 0}}}),
+              swing(kLegs[0], 1.5f, 30, false), swing(kLegs[2], 1.5f, 30, true)}),
         clip("Eat", 2.0f, true,
              {euler_track(kNeck,
                           {{0, {eat_neck, 0, 0}}, {1.0f, {eat_neck + 10, 0, 0}}, {2.0f, {eat_neck, 0, 0}}}),
@@ -311,23 +316,34 @@ float eating_neck_pitch(const tf::Transform& creature, const Skeleton& k, float 
     return pitch;
 }
 
-/// The dinosaur controller whose eating clip bows the neck by `eat_neck`, one per pitch.
-std::shared_ptr<const tf::AnimatorController> dinosaur_animator_eating_at(float eat_neck) {
-    static std::map<int, std::shared_ptr<const tf::AnimatorController>> made;
-    auto& c = made[static_cast<int>(eat_neck)];
-    if (!c) c = eat_neck == kEatNeck ? dinosaur_animator() : make_dinosaur_animator(eat_neck);
+/// The dinosaur controller whose eating clip bows the neck by `eat_neck` and whose deaths lift the
+/// body by `death_lift`, one per pair (lifts in whole centimetres).
+std::shared_ptr<const tf::AnimatorController> dinosaur_animator_for(float eat_neck, float death_lift) {
+    static std::map<std::pair<int, int>, std::shared_ptr<const tf::AnimatorController>> made;
+    const int lift_cm = static_cast<int>(std::lround(death_lift * 100));
+    auto& c = made[{static_cast<int>(eat_neck), lift_cm}];
+    if (!c)
+        c = eat_neck == kEatNeck && lift_cm == std::lround(kDeathLift * 100)
+                ? dinosaur_animator()
+                : make_dinosaur_animator(eat_neck, static_cast<float>(lift_cm) / 100);
     return c;
 }
 
-/// The controller for this skeleton: the shared one unless its head would eat below the ground.
+/// The controller for this skeleton: its head eats above the ground, and when it dies it rolls onto
+/// its side about its feet, so it is lifted by half its trunk's width to lie on the ground rather
+/// than half in it.
 std::shared_ptr<const tf::AnimatorController> animator_for(const tf::GameObject& creature, const Skeleton& k,
                                                            const Species& s) {
-    if (!s.head) return dinosaur_animator();
-    const auto* skull = k.head->get_component<tf::SphereCollider>();
-    const float radius = skull ? skull->radius() : s.size * 0.1f;
-    const Vector3 centre = skull ? skull->center() : Vector3::zero();
-    const float pitch = eating_neck_pitch(creature.transform(), k, radius, centre);
-    return dinosaur_animator_eating_at(pitch);
+    const auto* trunk = k.body->get_component<tf::BoxCollider>();
+    const float lift = 0.5f * (trunk ? trunk->size().x : s.size * 0.3f);
+    float pitch = kEatNeck;
+    if (s.head) {
+        const auto* skull = k.head->get_component<tf::SphereCollider>();
+        const float radius = skull ? skull->radius() : s.size * 0.1f;
+        const Vector3 centre = skull ? skull->center() : Vector3::zero();
+        pitch = eating_neck_pitch(creature.transform(), k, radius, centre);
+    }
+    return dinosaur_animator_for(pitch, lift);
 }
 
 tf::GameObject& build_dinosaur(const Species& s, tf::Transform* parent) {
@@ -650,7 +666,8 @@ bool has_dinosaur_prefab(int species) {
 }
 
 std::shared_ptr<const tf::AnimatorController> dinosaur_animator() {
-    static const std::shared_ptr<const tf::AnimatorController> c = make_dinosaur_animator(kEatNeck);
+    static const std::shared_ptr<const tf::AnimatorController> c =
+        make_dinosaur_animator(kEatNeck, kDeathLift);
     return c;
 }
 

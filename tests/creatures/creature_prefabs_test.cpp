@@ -103,6 +103,17 @@ TEST_F(PrefabTest, EachSpeciesShowsItsStatesThroughItsAnimator) {
                                   tf::Quaternion::angle(neck.local_rotation(), tf::Quaternion::identity()));
             }
             m.roll = tf::mathf::delta_angle(0, skeleton.local_euler_angles().z);
+            if (state == State::HeadShot_Dead || state == State::Normal_Dead) {
+                // Rolled onto its side, the trunk lies on the ground: its lowest point within a
+                // tenth of its width of the ground, not sunk into it or floating.
+                auto* trunk =
+                    root.transform().find("Skeleton/Body")->game_object().get_component<tf::BoxCollider>();
+                ASSERT_NE(trunk, nullptr);
+                const tf::Transform& t = trunk->transform();
+                const float centre = t.transform_point(trunk->center()).y - root.transform().position().y;
+                const float half = 0.5f * trunk->size().x;
+                EXPECT_NEAR(centre - half, 0, 0.1f * trunk->size().x + 0.05f) << name;
+            }
             seen[state] = m;
         }
         EXPECT_LT(seen[State::Idle].legs, 1);

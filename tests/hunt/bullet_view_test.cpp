@@ -7,8 +7,10 @@
 #include "aiming/camera_controller.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/pref_store.hpp"
+#include "engine/ui/canvas_group.hpp"
 #include "hunt/bulletfollow.hpp"
 #include "hunt/hunt_fixture.hpp"
+#include "hunt/play_area_manager.hpp"
 #include "state/desktop_settings.hpp"
 #include "state/my_game_prefs.hpp"
 
@@ -18,6 +20,7 @@ namespace {
 class BulletViewTest : public HuntTest {
 protected:
     BulletViewTest() {
+        with_panels = true; // the HUD, which the flight veils
         build();
         aim = camera->game_object().add_component<CameraController>();
         muzzle = &GameObject::create("Muzzle", &camera->transform());
@@ -249,6 +252,10 @@ class BulletViewEndTest : public BulletViewTest, public ::testing::WithParamInte
 TEST_P(BulletViewEndTest, KillShotComesOutTheSameHoweverTheViewEnds) {
     const ViewEnd end = GetParam();
     if (end == ViewEnd::SwitchedOff) DesktopSettings::set_bullet_camera(false);
+    auto hud_alpha = [&] {
+        const auto* veil = hud_manager->get_component<CanvasGroup>();
+        return veil && veil->enabled() ? veil->alpha : 1.0f;
+    };
     aim->aim_at(head[0]->transform().position());
     shoot();
     ASSERT_TRUE(gun->hit.has_value());
@@ -264,6 +271,7 @@ TEST_P(BulletViewEndTest, KillShotComesOutTheSameHoweverTheViewEnds) {
         step(3);
         EXPECT_FALSE(aim->enabled());
         EXPECT_EQ(Bulletfollow::running(), flight);
+        EXPECT_EQ(hud_alpha(), 0) << "the flight fills the screen: no HUD, no scope overlay";
         SyntheticInput& in = input().synthetic();
         if (end == ViewEnd::Clicked) in.click({640, 360});
         if (end == ViewEnd::Tapped) in.tap({640, 360});
@@ -285,6 +293,7 @@ TEST_P(BulletViewEndTest, KillShotComesOutTheSameHoweverTheViewEnds) {
         EXPECT_EQ(Bulletfollow::running(), nullptr);
         EXPECT_TRUE(aim->enabled());
     }
+    EXPECT_EQ(hud_alpha(), 1) << "the HUD is back once the view is over";
     EXPECT_EQ(gun->Temp, end == ViewEnd::SwitchedOff ? Vector3{} : struck);
     EXPECT_LE(rex[0]->mf_Health, 0);
     EXPECT_EQ(rex[1]->mf_Health, 100);
