@@ -79,14 +79,15 @@ void build_menu_backdrop() {
     grazing(11, {-8.5f, -50}, 70, t, 1.0f); // Triceratops, near on the left
     grazing(12, {10, -45}, 250, t, 0.85f);  // Parasaurolophus, on the right
     grazing(10, {-21, -27}, 100, t, 0.92f); // Stegosaurus, farther back on the left
-    // A slow sideways drift of the view; only where something is drawn.
+    // A slow sideways drift of the view, turning about the near creatures so they stay in the
+    // picture while the hills beyond slide past; only where something is drawn.
     if (draws()) {
         tf::TweenArgs drift;
-        drift.time = 40;
+        drift.time = 30;
         drift.ease = tf::EaseType::InOutSine;
         drift.loop = tf::LoopType::PingPong;
-        tf::tween::move_by(camera.game_object(), {7, 0.6f, 2}, drift);
-        tf::tween::rotate_add(camera.game_object(), {0, -5, 0}, drift);
+        tf::tween::move_by(camera.game_object(), {2, 0.4f, 0}, drift);
+        tf::tween::rotate_add(camera.game_object(), {0, -8, 0}, drift);
     }
 }
 
@@ -113,7 +114,7 @@ void build_lodge_backdrop(tf::Vector3 turntable) {
     glow->color = tf::Color(1, 0.66f, 0.32f, 1);
     glow->intensity = 0.8f;
     glow->range = 6;
-    glow_go.transform().set_position(turntable + tf::Vector3{1.75f, -0.25f, 0.3f});
+    glow_go.transform().set_position(turntable + tf::Vector3{2.0f, -0.25f, 0.65f});
 
     auto block = [](const std::string& name, tf::Vector3 at, tf::Vector3 size, tf::Color color) {
         auto& go = tf::GameObject::create(name);
@@ -137,7 +138,7 @@ void build_lodge_backdrop(tf::Vector3 turntable) {
         block("Wall_Post", {turntable.x + x, floor_y + 2.8f, wall_z - 0.2f}, {0.35f, 5.6f, 0.35f}, beam);
     block("Wall_Beam", {turntable.x, floor_y + 4.3f, wall_z - 0.25f}, {16, 0.4f, 0.4f}, beam);
     // A hide stretched on the wall behind the gun.
-    block("Hide", {turntable.x - 0.3f, turntable.y + 0.5f, wall_z - 0.15f}, {3.6f, 2.2f, 0.05f}, canvas);
+    block("Hide", {turntable.x, turntable.y + 0.5f, wall_z - 0.15f}, {3.6f, 2.2f, 0.05f}, canvas);
     // The table: its top, an apron and four legs.
     block("Table_Top", table_top - tf::Vector3{0, 0.06f, 0}, {4.4f, 0.12f, 1.8f}, top);
     block("Table_Apron", table_top - tf::Vector3{0, 0.22f, 0.8f}, {4.2f, 0.2f, 0.06f}, dark_plank);
