@@ -76,10 +76,11 @@ GunSel_Handler& build_gun_selection() {
     tf::Transform& c = canvas.transform();
     g->Text_GunName = &ui::text(c, "Text_GunName", guns.front().name, {0, 280}, {700, 80}, 48);
     g->Text_TotalCash = &ui::text(c, "Text_TotalCash", "0", {480, 300}, {280, 60}, 36);
-    g->m_FireRate = &bar(c, "m_FireRate", "Fire rate", 120, keys->Text_FR);
-    g->m_ReloadSpeed = &bar(c, "m_ReloadSpeed", "Reload", 70, keys->Text_RS);
-    g->m_Stability = &bar(c, "m_Stability", "Stability", 20, keys->Text_SB);
-    g->m_Suppresion = &bar(c, "m_Suppresion", "Suppression", -30, keys->Text_SPR);
+    // The bars stand above the previous-gun button, left of the turntable's gun.
+    g->m_FireRate = &bar(c, "m_FireRate", "Fire rate", 215, keys->Text_FR);
+    g->m_ReloadSpeed = &bar(c, "m_ReloadSpeed", "Reload", 170, keys->Text_RS);
+    g->m_Stability = &bar(c, "m_Stability", "Stability", 125, keys->Text_SB);
+    g->m_Suppresion = &bar(c, "m_Suppresion", "Suppression", 80, keys->Text_SPR);
 
     tf::Button& sel = ui::button(c, "Btn_Sel", "", {0, -260}, {360, 80}, g, "Btn_SelectGun");
     g->Btn_Sel = &sel.game_object();

@@ -163,6 +163,7 @@ void build_desktop_settings(tf::Transform& page) {
         auto* s = track.game_object().add_component<tf::Slider>();
         s->set_min_value(DesktopSettings::kMinSensitivity);
         s->set_max_value(DesktopSettings::kMaxSensitivity);
+        ui::slider_look(*s, 36);
         s->on_value_changed.add_call(ds, op);
         return s;
     };

@@ -14,6 +14,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "prefabs/ui_builders.hpp"
 
 namespace prefabs {
 namespace {
@@ -176,6 +177,7 @@ tf::Slider& add_slider(tf::GameObject& parent, const char* name, tf::Vector2 pos
     auto& rt = tf::RectTransform::of(go);
     rt.set_size({360, 30});
     rt.set_anchored_position(pos);
+    ui::slider_look(*slider, 30);
     return *slider;
 }
 

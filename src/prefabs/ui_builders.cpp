@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/set_language_text.hpp"
 
@@ -82,6 +83,37 @@ void picture(tf::Image& image, const std::string& name) {
     if (!sprite->texture) return;
     image.sprite = std::move(sprite);
     image.color = tf::Color::white();
+}
+
+void slider_look(tf::Slider& slider, float track_height, tf::Color fill) {
+    // The slider moves the anchors' x from here on; until its value next changes they show the
+    // value it holds now.
+    const float at = slider.normalized_value();
+    tf::Image& bar = panel(slider.transform(), "Fill", {0, 0}, {0, 0}, fill);
+    bar.raycast_target = false;
+    auto& bar_rt = tf::RectTransform::of(bar.game_object());
+    bar_rt.anchor_min = {0, 0};
+    bar_rt.anchor_max = {at, 1};
+    // A little inside the track, top and bottom.
+    bar_rt.size_delta = {0, -0.3f * track_height};
+    bar_rt.set_anchored_position({0, 0});
+    slider.fill_rect = &bar_rt;
+
+    // The knob moves along an area half a knob narrower at each end, so it stays on the track.
+    const tf::Vector2 knob_size{0.6f * track_height, 1.3f * track_height};
+    auto& area = tf::GameObject::create("Handle_Area", &slider.transform());
+    auto& area_rt = tf::RectTransform::of(area);
+    area_rt.anchor_min = {0, 0};
+    area_rt.anchor_max = {1, 1};
+    area_rt.size_delta = {-knob_size.x, 0};
+    area_rt.set_anchored_position({0, 0});
+    tf::Image& knob = panel(area.transform(), "Handle", {0, 0}, knob_size, tf::Color(0.96f, 0.94f, 0.88f, 1));
+    knob.raycast_target = false;
+    auto& knob_rt = tf::RectTransform::of(knob.game_object());
+    knob_rt.anchor_min = {at, 0.5f};
+    knob_rt.anchor_max = {at, 0.5f};
+    knob_rt.set_anchored_position({0, 0});
+    slider.handle_rect = &knob_rt;
 }
 
 } // namespace prefabs::ui

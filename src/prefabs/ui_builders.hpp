@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for the menus' UI objects: a page canvas, a panel, a text, a button bound to an
-// operation, a text bound to a key of the language document, a content picture. Positions are
+// operation, a text bound to a key of the language document, a content picture, the look of a
+// slider. Positions are
 // canvas units from the parent's centre (reference 1280 x 720).
 
 #include <string>
@@ -13,6 +14,7 @@ namespace tf {
 class Button;
 class Canvas;
 class Image;
+class Slider;
 class Text;
 } // namespace tf
 
@@ -42,5 +44,10 @@ setLanguageText& keyed(tf::Text& text, const std::string& key);
 /// Shows content/pictures/<name> on `image` where the engine draws; elsewhere (headless runs and
 /// tests) the image keeps its colour, which is its look without the picture.
 void picture(tf::Image& image, const std::string& name);
+/// Gives a left-to-right `slider` on a track of height `track_height` its value's look: "Fill", a
+/// bar in `fill` from the track's start to the value, and "Handle_Area/Handle", a knob at the value
+/// that stays within the track, both following every later value. Neither takes the pointer, which stays the
+/// slider's.
+void slider_look(tf::Slider& slider, float track_height, tf::Color fill = tf::Color(0.95f, 0.7f, 0.2f, 1));
 
 } // namespace prefabs::ui

@@ -58,48 +58,6 @@ tf::GameObject& marker(const std::string& name, tf::Transform* parent, tf::Vecto
     return go;
 }
 
-void build_world(const ThemeDef& theme) {
-    auto& sun = tf::GameObject::create("Directional Light");
-    auto* light = sun.add_component<tf::Light>();
-    light->type = tf::LightType::Directional;
-    light->color = theme.theme == 1 ? tf::Color(1, 0.96f, 0.88f, 1) : tf::Color(1, 0.9f, 0.75f, 1);
-    sun.transform().set_rotation(tf::Quaternion::euler(50, -30, 0));
-
-    // The height field's first sample sits at the terrain's corner.
-    const TerrainDef& t = theme.terrain;
-    auto& ground = tf::GameObject::create("Terrain");
-    ground.set_layer(8);
-    ground.transform().set_position({-t.size / 2, 0, -t.size / 2});
-    ground.add_component<tf::TerrainCollider>()->set_heights(t.samples, t.samples, t.heights, t.cell(),
-                                                             t.cell());
-    // The renderer draws the very height field the collider reads.
-    auto* look = ground.add_component<tf::TerrainRenderer>();
-    look->theme = theme.theme == 1 ? tf::TerrainTheme::Forest : tf::TerrainTheme::Desert;
-    look->set_heights(t.samples, t.samples, t.heights, t.cell(), t.cell());
-
-    auto& world = tf::GameObject::create("Environment");
-    auto* env = world.add_component<tf::Environment>();
-    if (theme.theme == 1) {
-        // A damp forest valley: blue sky, green-grey haze, a pond in the hollow.
-        env->sky_zenith = tf::Color(0.22f, 0.42f, 0.78f, 1);
-        env->sky_horizon = tf::Color(0.72f, 0.82f, 0.86f, 1);
-        env->fog_color = tf::Color(0.66f, 0.76f, 0.74f, 1);
-        env->fog_start = 80;
-        env->fog_end = 420;
-        env->water = true;
-        // Just under the lowest ground: the valley floor is flattened to the lowest height.
-        env->water_level = t.lowest() - 0.05f;
-    } else {
-        // A dry basin: pale hot sky, dusty haze, thin cloud, no water.
-        env->sky_zenith = tf::Color(0.35f, 0.55f, 0.85f, 1);
-        env->sky_horizon = tf::Color(0.92f, 0.84f, 0.70f, 1);
-        env->fog_color = tf::Color(0.88f, 0.78f, 0.62f, 1);
-        env->fog_start = 100;
-        env->fog_end = 520;
-        env->cloud_cover = 0.15f;
-    }
-}
-
 // One level object: its tracker, its creatures with their route points and refuges, the safari
 // start and route. Built inactive; GameManager switches on the level played.
 tf::GameObject& build_level(const TerrainDef& t, const LevelDef& l, int number) {
@@ -208,10 +166,53 @@ tf::GameObject& build_safari_vehicle() {
 
 } // namespace
 
+tf::GameObject& build_theme_world(const ThemeDef& theme) {
+    auto& sun = tf::GameObject::create("Directional Light");
+    auto* light = sun.add_component<tf::Light>();
+    light->type = tf::LightType::Directional;
+    light->color = theme.theme == 1 ? tf::Color(1, 0.96f, 0.88f, 1) : tf::Color(1, 0.9f, 0.75f, 1);
+    sun.transform().set_rotation(tf::Quaternion::euler(50, -30, 0));
+
+    // The height field's first sample sits at the terrain's corner.
+    const TerrainDef& t = theme.terrain;
+    auto& ground = tf::GameObject::create("Terrain");
+    ground.set_layer(8);
+    ground.transform().set_position({-t.size / 2, 0, -t.size / 2});
+    auto* look = ground.add_component<tf::TerrainRenderer>();
+    look->theme = theme.theme == 1 ? tf::TerrainTheme::Forest : tf::TerrainTheme::Desert;
+    look->set_heights(t.samples, t.samples, t.heights, t.cell(), t.cell());
+
+    auto& world = tf::GameObject::create("Environment");
+    auto* env = world.add_component<tf::Environment>();
+    if (theme.theme == 1) {
+        // A damp forest valley: blue sky, green-grey haze, a pond in the hollow.
+        env->sky_zenith = tf::Color(0.22f, 0.42f, 0.78f, 1);
+        env->sky_horizon = tf::Color(0.72f, 0.82f, 0.86f, 1);
+        env->fog_color = tf::Color(0.66f, 0.76f, 0.74f, 1);
+        env->fog_start = 80;
+        env->fog_end = 420;
+        env->water = true;
+        // Just under the lowest ground: the valley floor is flattened to the lowest height.
+        env->water_level = t.lowest() - 0.05f;
+    } else {
+        // A dry basin: pale hot sky, dusty haze, thin cloud, no water.
+        env->sky_zenith = tf::Color(0.35f, 0.55f, 0.85f, 1);
+        env->sky_horizon = tf::Color(0.92f, 0.84f, 0.70f, 1);
+        env->fog_color = tf::Color(0.88f, 0.78f, 0.62f, 1);
+        env->fog_start = 100;
+        env->fog_end = 520;
+        env->cloud_cover = 0.15f;
+    }
+    prefabs::place_vegetation(theme);
+    return ground;
+}
+
 void build_gameplay(const ThemeDef& theme) {
     const std::vector<GunData>& gun_data = guns();
-    build_world(theme);
-    prefabs::place_vegetation(theme);
+    // The collider reads the very height field the terrain's renderer draws.
+    const TerrainDef& t = theme.terrain;
+    build_theme_world(theme).add_component<tf::TerrainCollider>()->set_heights(t.samples, t.samples,
+                                                                               t.heights, t.cell(), t.cell());
 
     // The objective panels: the typed sentence, the reward, the hunt button. The typewriter wakes
     // before GameManager, which types the level's sentence as it wakes.

@@ -9,15 +9,21 @@
 //                                 result panels with the timer, the safari vehicle, and GameManager
 //                                 holding them all
 //   build_gameplay(theme)         the same for theme 1 or 2 (the level data already loaded)
+//   build_theme_world(theme)      the theme's look alone: the sun, the terrain's renderer ("Terrain",
+//                                 returned; no collider), the sky, fog and water ("Environment") and
+//                                 the vegetation; the hunting scenes build on it and the menu shows
+//                                 it behind its pages
 
 namespace tf {
+class GameObject;
 class Scene;
-}
+} // namespace tf
 
 namespace scenes {
 
 struct ThemeDef;
 
+tf::GameObject& build_theme_world(const ThemeDef& theme);
 void build_gameplay(const ThemeDef& theme);
 void build_forest(tf::Scene&);
 void build_desert(tf::Scene&);

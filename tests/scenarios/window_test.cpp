@@ -61,12 +61,11 @@ TEST_F(WindowTest, TheMenuDrawsAScreenshotOfTheWindow) {
     ASSERT_EQ(picture->width(), 1280);
     ASSERT_EQ(picture->height(), 720);
 
-    // The menu's backdrop: sky above the horizon, lit ground below it, the white title near the
-    // top. Pixel (0, 0) of the picture is the bottom left of the window.
+    // The menu's backdrop: a blue sky above the horizon, lit ground below it, the white title near
+    // the top. Pixel (0, 0) of the picture is the bottom left of the window.
     tf::Color sky = picture->get_pixel(640, 700);
-    EXPECT_NEAR(sky.r, 0.53f, 0.01f);
-    EXPECT_NEAR(sky.g, 0.70f, 0.01f);
-    EXPECT_NEAR(sky.b, 0.86f, 0.01f);
+    EXPECT_GT(sky.b, sky.r + 0.2f);
+    EXPECT_GT(sky.b, sky.g);
     tf::Color ground = picture->get_pixel(640, 40);
     EXPECT_GT(ground.g, ground.r);
     EXPECT_GT(ground.g, ground.b);
