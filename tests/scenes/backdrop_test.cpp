@@ -164,7 +164,9 @@ TEST_F(BackdropTest, TheGunScreenFramesEveryGunClearBetweenTheBarsAndTheButton) 
                     << what << " reaches " << v.x << ", " << v.y;
             }
             // Large: side on, the gun spans a good third of the free width.
-            if (yaw == 0) EXPECT_GT(hi_x - lo_x, 0.3f * (right - left)) << what;
+            if (yaw == 0) {
+                EXPECT_GT(hi_x - lo_x, 0.3f * (right - left)) << what;
+            }
             // Nothing of the lodge stands between the camera and the gun.
             const Vector3 eye = camera.transform().position();
             for (const Bounds& s : scenery)
