@@ -96,8 +96,11 @@ tf::GameObject& place_vegetation(const scenes::ThemeDef& theme) {
             const float scale = pattern.range(layer.min_scale, layer.max_scale);
             const float yaw = pattern.range(0, 360);
             if (!clear_of_paths(theme, p, layer.clearance * scale)) continue;
+            const float ground = t.height_at(p.x, p.y);
+            // Nothing grows under the water's surface.
+            if (std::isfinite(t.water_level) && ground < t.water_level + 0.2f) continue;
             // Sunk a little, so a plant on a slope does not float on its downhill side.
-            const tf::Vector3 at{p.x, t.height_at(p.x, p.y) - 0.1f * scale, p.y};
+            const tf::Vector3 at{p.x, ground - 0.1f * scale, p.y};
             r->add_instance(at, tf::Quaternion::euler(0, yaw, 0), {scale, scale, scale});
         }
     }

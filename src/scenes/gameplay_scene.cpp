@@ -185,15 +185,12 @@ tf::GameObject& build_theme_world(const ThemeDef& theme) {
     auto& world = tf::GameObject::create("Environment");
     auto* env = world.add_component<tf::Environment>();
     if (theme.theme == 1) {
-        // A damp forest valley: blue sky, green-grey haze, a pond in the hollow.
+        // A damp forest valley: blue sky, green-grey haze.
         env->sky_zenith = tf::Color(0.22f, 0.42f, 0.78f, 1);
         env->sky_horizon = tf::Color(0.72f, 0.82f, 0.86f, 1);
         env->fog_color = tf::Color(0.66f, 0.76f, 0.74f, 1);
         env->fog_start = 80;
         env->fog_end = 420;
-        env->water = true;
-        // Just under the lowest ground: the valley floor is flattened to the lowest height.
-        env->water_level = t.lowest() - 0.05f;
     } else {
         // A dry basin: pale hot sky, dusty haze, thin cloud, no water.
         env->sky_zenith = tf::Color(0.35f, 0.55f, 0.85f, 1);
@@ -203,6 +200,9 @@ tf::GameObject& build_theme_world(const ThemeDef& theme) {
         env->fog_end = 520;
         env->cloud_cover = 0.15f;
     }
+    // Water stands in the field's hollows, where its data puts it.
+    env->water = std::isfinite(t.water_level);
+    if (env->water) env->water_level = t.water_level;
     prefabs::place_vegetation(theme);
     return ground;
 }

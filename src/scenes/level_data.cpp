@@ -145,6 +145,7 @@ TerrainDef parse_terrain(const Reader& top) {
     TerrainDef read;
     r.number("size", read.size, 50, 5000);
     r.number("samples", read.samples, 2, 1025);
+    r.number("water_level", read.water_level, -1000, 1000, false);
     const json* h = r.get("heights");
     if (!h) return t;
     const size_t n = static_cast<size_t>(read.samples) * static_cast<size_t>(read.samples);

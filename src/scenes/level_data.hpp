@@ -22,6 +22,7 @@
 //     round in its magazine and a fire interval above 0, or it could never fire
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +110,8 @@ struct TerrainDef {
     float size = 600;
     int samples = 2;
     std::vector<float> heights = std::vector<float>(4, 0.0f);
+    /// The height of standing water in the field's hollows; NaN (the default) for none.
+    float water_level = NAN;
 
     /// The ground height at x, z (bilinear; clamped to the field's edge).
     float height_at(float x, float z) const;

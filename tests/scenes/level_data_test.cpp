@@ -1,6 +1,7 @@
 // The level and gun data: the shipped files load clean, and bad values are named and replaced.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -172,6 +173,29 @@ TEST(LevelDataTest, ABadLevelValueIsNamedAndReplaced) {
         ASSERT_EQ(t.levels.size(), 15u);
         EXPECT_TRUE(c.safe(t.levels[static_cast<size_t>(c.level - 1)])) << c.name;
     }
+}
+
+// The forest's pond: its water stands above some of the ground and below the valley floor around
+// the player's stands; the desert has none, and a water level that is not a number means no water.
+TEST(LevelDataTest, WaterStandsOnlyWhereTheDataPutsIt) {
+    const ThemeDef forest = load_theme(1);
+    ASSERT_TRUE(std::isfinite(forest.terrain.water_level));
+    int under = 0;
+    for (float h : forest.terrain.heights)
+        under += h < forest.terrain.water_level;
+    EXPECT_GT(under, 0) << "a hollow holds the water";
+    for (const LevelDef& l : forest.levels)
+        EXPECT_GT(forest.terrain.height_at(l.player.position.x, l.player.position.y),
+                  forest.terrain.water_level);
+    EXPECT_FALSE(std::isfinite(load_theme(2).terrain.water_level));
+
+    json doc = content("levels/forest.json");
+    doc["terrain"]["water_level"] = "high";
+    Reports reports;
+    const ThemeDef spoilt = parse_theme("levels/forest.json", doc.dump(), 1);
+    ASSERT_EQ(reports.lines.size(), 1u);
+    EXPECT_NE(reports.lines[0].find("water_level"), std::string::npos) << reports.lines[0];
+    EXPECT_FALSE(std::isfinite(spoilt.terrain.water_level));
 }
 
 TEST(LevelDataTest, ABrokenFileStillGivesFifteenPlayableLevels) {
