@@ -235,12 +235,14 @@ TEST(GeneratedPictures, EveryNamedPictureIsThereAtItsSize) {
             EXPECT_EQ(picture->height(), g.height);
         }
     // A portrait is the model seen from the side: every species model has one.
-    for (const Group& g : groups)
-        if (std::string(g.dir) == "portraits")
-            for (const std::string& name : g.names)
-                EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(TF_SOURCE_DIR) /
-                                                             "content" / "models" / (name + ".tfm")))
-                    << name;
+    for (const Group& g : groups) {
+        if (std::string(g.dir) != "portraits") continue;
+        for (const std::string& name : g.names) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(TF_SOURCE_DIR) / "content" /
+                                                         "models" / (name + ".tfm")))
+                << name;
+        }
+    }
 }
 
 } // namespace

@@ -78,7 +78,9 @@ TEST_F(TransformPushTest, EveryKindOfMoveIsSeenByTheNextQuery) {
     for (const Case& c : cases) {
         c.change();
         EXPECT_EQ(down_at(c.x, 0), "leaf") << c.what;
-        if (c.x != previous) EXPECT_EQ(down_at(previous, 0), "") << c.what << ": still found where it was";
+        if (c.x != previous) {
+            EXPECT_EQ(down_at(previous, 0), "") << c.what << ": still found where it was";
+        }
         previous = c.x;
     }
 }

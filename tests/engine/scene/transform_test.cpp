@@ -187,7 +187,9 @@ TEST_F(TransformTest, AMoveReachesEveryWatcherBelowItOnceAndNoOtherWatcher) {
         m.move();
         EXPECT_EQ(told(), m.told);
         // a1x's version follows any move above it or of itself, as its watchers do.
-        if (m.told[1] > 0) EXPECT_NE(a1x.transform().version(), before);
+        if (m.told[1] > 0) {
+            EXPECT_NE(a1x.transform().version(), before);
+        }
     }
     a1x.transform().set_watcher(nullptr);
     b1.transform().set_watcher(nullptr);
