@@ -11,7 +11,7 @@
 // Boxes, spheres and capsules get exact analytic tests (Bullet's convex ray casts are off by
 // centimetres on long rays, and some report a hit at the origin from inside a shape); meshes and hulls
 // go through Bullet's own per-object test. Height fields are skipped: the world walks those itself
-// (HeightGrid), up to the hit found here. A ray that starts inside a primitive does not hit it.
+// (HeightGrid) through ExtraHits. A ray that starts inside a primitive does not hit it.
 
 #include <cstdint>
 #include <vector>

@@ -263,10 +263,10 @@ private:
     RaycastHit make_hit(const btCollisionObject* object, const btVector3& point, const btVector3& normal,
                         float distance) const;
 
-    /// The nearest hit of from..to: everything but terrains through the broadphase, then the terrains
-    /// (our own walk, which stops at the first cell hit) up to that hit. A creature in sight ends the
-    /// terrain walk early; a creature-first order costs less over the rays a game casts than cutting
-    /// the broadphase ray at the terrain hit.
+    /// The nearest hit of from..to: the moving bodies, then the terrains (our own walk, which stops at
+    /// the first cell hit) up to that hit, then the still bodies up to the nearest so far. A creature
+    /// in sight ends the terrain walk early; the ground in front of a look ray ends the walk through
+    /// the scenery.
     bullet::RayHit nearest(const btVector3& from, const btVector3& to, const bullet::RayFilter& filter) const;
 
     /// The nearest hit of from..to below max_fraction on a height field body.
