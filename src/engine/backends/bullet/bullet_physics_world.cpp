@@ -20,6 +20,8 @@ constexpr float max_ray_distance = 100000.0f;
 // slowly sliding bodies to sleep).
 constexpr float sleep_linear = 0.25f;
 constexpr float sleep_angular = 0.25f;
+// Below this many still bodies, Bullet's own insertion keeps the tree good enough for rays.
+constexpr int rebuild_min_leaves = 64;
 
 /// Bullet damps v ← v (1 - d)^dt; this picks d so that one step of dt gives v ← v / (1 + c dt).
 btScalar bullet_damping(float c, float dt) {
@@ -364,6 +366,7 @@ void BulletPhysicsWorld::step(float dt) {
             if (b.alive) apply_damping(b);
     }
     world_.stepSimulation(dt, 0, dt);
+    tidy_still_tree();
     for (std::uint32_t slot = 0; slot < bodies_.size(); ++slot) {
         Body& b = bodies_[slot];
         if (!b.alive || b.kind != BodyKind::Dynamic || !b.in_world) continue;
@@ -372,6 +375,15 @@ void BulletPhysicsWorld::step(float dt) {
         b.was_active = active;
     }
     update_triggers();
+}
+
+void BulletPhysicsWorld::tidy_still_tree() {
+    btDbvt& still = broadphase_.m_sets[1];
+    still_leaves_ = std::min(still_leaves_, still.m_leaves);
+    if (still.m_leaves < rebuild_min_leaves || still.m_leaves - still_leaves_ < still_leaves_ / 4) return;
+    still.optimizeTopDown();
+    still_leaves_ = still.m_leaves;
+    broadphase_.m_fixedleft = 0; // nothing left for Bullet's own step-by-step tidying
 }
 
 // --- body bookkeeping ----------------------------------------------------------------------------
@@ -589,12 +601,24 @@ RaycastHit BulletPhysicsWorld::make_hit(const btCollisionObject* object, const b
 
 bullet::RayHit BulletPhysicsWorld::nearest(const btVector3& from, const btVector3& to,
                                            const bullet::RayFilter& filter) const {
-    bullet::RayHit best = bullet::nearest_hit(broadphase_, from, to, filter);
-    for (std::uint32_t slot : terrains_) {
-        bullet::RayHit h;
-        if (terrain_ray(bodies_[slot], from, to, best.fraction, filter, h)) best = h;
-    }
-    return best;
+    struct Terrains final : bullet::ExtraHits {
+        const BulletPhysicsWorld& world;
+        const btVector3 &from, &to;
+        const bullet::RayFilter& filter;
+        Terrains(const BulletPhysicsWorld& w, const btVector3& f, const btVector3& t,
+                 const bullet::RayFilter& r)
+            : world(w), from(f), to(t), filter(r) {}
+        void nearer(bullet::RayHit& best) const override {
+            for (std::uint32_t slot : world.terrains_) {
+                bullet::RayHit h;
+                if (terrain_ray(world.bodies_[slot], from, to, best.object ? best.fraction : 1, filter, h))
+                    best = h;
+            }
+        }
+    };
+    if (terrains_.empty()) return bullet::nearest_hit(broadphase_, from, to, filter);
+    Terrains terrains(*this, from, to, filter);
+    return bullet::nearest_hit(broadphase_, from, to, filter, &terrains);
 }
 
 bool BulletPhysicsWorld::terrain_ray(const Body& b, const btVector3& from, const btVector3& to,

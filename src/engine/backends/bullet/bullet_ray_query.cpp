@@ -96,33 +96,93 @@ bool ray_capsule(const btVector3& o, const btVector3& d, int axis, btScalar r, b
     return found;
 }
 
-/// Visits the broadphase leaves along the ray and tests each accepted object.
-struct RayWalk final : btBroadphaseRayCallback {
+/// Where the ray enters the box mins..maxs within 0..max_t (the entry is 0 from inside); false when it
+/// misses. `inv` holds the direction's reciprocals, a huge finite value for a zero component.
+inline bool ray_enters(const btVector3& o, const btVector3& inv, const btVector3& mins, const btVector3& maxs,
+                       btScalar max_t, btScalar& enter) {
+    btScalar lo = 0, hi = max_t;
+    for (int i = 0; i < 3; ++i) {
+        btScalar a = (mins[i] - o[i]) * inv[i], b = (maxs[i] - o[i]) * inv[i];
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+    }
+    enter = lo;
+    return lo <= hi;
+}
+
+/// The broadphase tree's nodes still waiting in a walk; kept per thread so that a steady run of rays
+/// allocates nothing.
+std::vector<std::pair<const btDbvtNode*, btScalar>>& walk_stack() {
+    thread_local std::vector<std::pair<const btDbvtNode*, btScalar>> stack;
+    return stack;
+}
+
+/// Walks the broadphase trees along the ray and tests each accepted object. A nearest-hit walk visits
+/// the nearer child first and leaves out every node that starts beyond the nearest hit found so far;
+/// Bullet's own tree walk keeps the whole ray to the end and so visits every proxy along it.
+struct RayWalk {
     RayWalk(const btVector3& from_, const btVector3& to_, const RayFilter& filter_, std::vector<RayHit>* all_)
         : from(from_), to(to_), filter(filter_), all(all_) {
         dir = to - from;
         length = dir.length();
         dir /= length;
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = length;
+        for (int i = 0; i < 3; ++i)
+            inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
     }
 
-    bool process(const btBroadphaseProxy* proxy) override {
+    /// How far along the ray a hit still counts.
+    btScalar limit() const { return all || !nearest.object ? length : nearest.fraction * length; }
+
+    void walk(const btDbvt& tree) {
+        if (!tree.m_root) return;
+        auto& stack = walk_stack();
+        stack.clear();
+        btScalar enter;
+        if (!ray_enters(from, inverse, tree.m_root->volume.Mins(), tree.m_root->volume.Maxs(), length, enter))
+            return;
+        stack.emplace_back(tree.m_root, enter);
+        while (!stack.empty()) {
+            auto [node, entry] = stack.back();
+            stack.pop_back();
+            if (entry > limit()) continue;
+            if (node->isleaf()) {
+                process(static_cast<const btBroadphaseProxy*>(node->data));
+                continue;
+            }
+            btScalar max_t = limit(), e0, e1;
+            const btDbvtNode* a = node->childs[0];
+            const btDbvtNode* b = node->childs[1];
+            bool in_a = ray_enters(from, inverse, a->volume.Mins(), a->volume.Maxs(), max_t, e0);
+            bool in_b = ray_enters(from, inverse, b->volume.Mins(), b->volume.Maxs(), max_t, e1);
+            if (in_a && in_b) {
+                // The nearer child on top, visited first.
+                if (e0 < e1) {
+                    stack.emplace_back(b, e1);
+                    stack.emplace_back(a, e0);
+                } else {
+                    stack.emplace_back(a, e0);
+                    stack.emplace_back(b, e1);
+                }
+            } else if (in_a) {
+                stack.emplace_back(a, e0);
+            } else if (in_b) {
+                stack.emplace_back(b, e1);
+            }
+        }
+    }
+
+    void process(const btBroadphaseProxy* proxy) {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!filter.accepts(object, proxy->m_collisionFilterGroup)) return true;
-        btScalar limit = all ? length : nearest.fraction * length;
+        if (!filter.accepts(object, proxy->m_collisionFilterGroup)) return;
         btScalar t;
         btVector3 normal(0, 0, 0);
-        if (!test(object, limit, t, normal)) return true;
+        if (!test(object, limit(), t, normal)) return;
         RayHit hit{object, t / length, normal};
         if (all)
             all->push_back(hit);
         else if (hit.fraction < nearest.fraction || !nearest.object)
             nearest = hit;
-        return true;
     }
 
     bool test(const btCollisionObject* object, btScalar limit, btScalar& t, btVector3& normal) const {
@@ -170,7 +230,7 @@ struct RayWalk final : btBroadphaseRayCallback {
         }
     }
 
-    btVector3 from, to, dir;
+    btVector3 from, to, dir, inverse;
     btScalar length;
     const RayFilter& filter;
     std::vector<RayHit>* all;
@@ -179,19 +239,24 @@ struct RayWalk final : btBroadphaseRayCallback {
 
 } // namespace
 
-RayHit nearest_hit(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
-                   const RayFilter& filter) {
+RayHit nearest_hit(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+                   const RayFilter& filter, const ExtraHits* extra) {
     if ((to - from).length2() < btScalar(1e-18)) return {};
     RayWalk walk(from, to, filter, nullptr);
-    broadphase.rayTest(from, to, walk);
+    // The moving bodies first (few, and often what a ray is aimed at), then the caller's own shapes (the
+    // ground), then the still scenery, the largest tree, cut at the nearest of those.
+    walk.walk(broadphase.m_sets[0]);
+    if (extra) extra->nearer(walk.nearest);
+    walk.walk(broadphase.m_sets[1]);
     return walk.nearest;
 }
 
-void all_hits(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
+void all_hits(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
               const RayFilter& filter, std::vector<RayHit>& out) {
     if ((to - from).length2() < btScalar(1e-18)) return;
     RayWalk walk(from, to, filter, &out);
-    broadphase.rayTest(from, to, walk);
+    walk.walk(broadphase.m_sets[0]);
+    walk.walk(broadphase.m_sets[1]);
 }
 
 } // namespace tf::bullet

@@ -1,20 +1,22 @@
 #pragma once
-// Ray queries over a Bullet broadphase, for the Bullet physics world.
+// Ray queries over a Bullet tree broadphase, for the Bullet physics world.
 //
 //   RayFilter     which collision objects a ray sees (layer mask, triggers, one object left out, solid
 //                 static and kinematic bodies only)
 //   RayHit        object, fraction along the ray, unit normal facing the ray's origin
+//   ExtraHits     shapes the caller tests itself, between the broadphase's two trees
 //   nearest_hit   the nearest hit
 //   all_hits      the nearest hit on every object the ray meets
 //
 // Boxes, spheres and capsules get exact analytic tests (Bullet's convex ray casts are off by
 // centimetres on long rays, and some report a hit at the origin from inside a shape); meshes and hulls
 // go through Bullet's own per-object test. Height fields are skipped: the world walks those itself
-// (HeightGrid), up to the hit found here. A ray that starts inside a primitive does not hit it.
+// (HeightGrid) through ExtraHits. A ray that starts inside a primitive does not hit it.
 
 #include <cstdint>
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 
 namespace tf::bullet {
@@ -38,12 +40,22 @@ struct RayHit {
     btVector3 normal{0, 1, 0};
 };
 
-/// The nearest hit of from..to (object is null when there is none).
-RayHit nearest_hit(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
-                   const RayFilter& filter);
+/// Hits on shapes the broadphase walk leaves out (height fields). Asked once per ray, after the moving
+/// bodies and before the still ones, with the nearest hit so far (object null when none); it replaces
+/// that hit by a nearer one of its own, so that the walk through the still bodies stops there.
+struct ExtraHits {
+    virtual void nearer(RayHit& best) const = 0;
+
+protected:
+    ~ExtraHits() = default;
+};
+
+/// The nearest hit of from..to (object is null when there is none), `extra` included.
+RayHit nearest_hit(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+                   const RayFilter& filter, const ExtraHits* extra = nullptr);
 
 /// Appends the nearest hit on each object along from..to, in no particular order.
-void all_hits(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
+void all_hits(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
               const RayFilter& filter, std::vector<RayHit>& out);
 
 } // namespace tf::bullet

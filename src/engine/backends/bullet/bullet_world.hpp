@@ -220,6 +220,12 @@ public:
     Vector3 character_velocity(CharacterId id) const override;
 
 private:
+    /// Rebuilds the broadphase tree of still bodies top-down once it has grown by a quarter since the
+    /// last rebuild. Bullet moves bodies that stopped into that tree one insertion at a time and tidies
+    /// it a percent per step; after a level's scenery arrives all at once, rays through such a tree
+    /// visit several times the nodes they need.
+    void tidy_still_tree();
+
     // --- body bookkeeping -------------------------------------------------------------------------
 
     std::pair<std::uint32_t, Body*> allocate();
@@ -257,10 +263,10 @@ private:
     RaycastHit make_hit(const btCollisionObject* object, const btVector3& point, const btVector3& normal,
                         float distance) const;
 
-    /// The nearest hit of from..to: everything but terrains through the broadphase, then the terrains
-    /// (our own walk, which stops at the first cell hit) up to that hit. A creature in sight ends the
-    /// terrain walk early; a creature-first order costs less over the rays a game casts than cutting
-    /// the broadphase ray at the terrain hit.
+    /// The nearest hit of from..to: the moving bodies, then the terrains (our own walk, which stops at
+    /// the first cell hit) up to that hit, then the still bodies up to the nearest so far. A creature
+    /// in sight ends the terrain walk early; the ground in front of a look ray ends the walk through
+    /// the scenery.
     bullet::RayHit nearest(const btVector3& from, const btVector3& to, const bullet::RayFilter& filter) const;
 
     /// The nearest hit of from..to below max_fraction on a height field body.
@@ -323,6 +329,7 @@ private:
     std::vector<Body> bodies_;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> terrains_; ///< slots of height field bodies
+    int still_leaves_ = 0;                ///< leaves of the still bodies' tree at its last rebuild
     Vector3 gravity_{0, -9.81f, 0};
     float damping_dt_ = 0.02f;
     std::vector<BodyId> moved_;

@@ -328,6 +328,113 @@ TEST_F(HeightFieldRay, RandomRaysMeetTheSurfaceWhereItIs) {
     EXPECT_GT(hits, 40);
 }
 
+// A level in small: flat ground at y = 0 over -100..100, a few hundred still spheres (some on layer 3)
+// and kinematic spheres that move. Every ray's nearest hit and its list of hits must match the ray
+// tested against each sphere and the ground plane one by one, whatever state the broadphase is in:
+// the bodies just made, settled after some steps, moved, and after more scenery and some removals.
+// (Distances within a centimetre: a ray grazing a sphere a hundred units out is that sensitive.)
+TEST_F(HeightFieldRay, CrowdedLevelMatchesEveryBodyTestedOneByOne) {
+    HeightFieldShape hf;
+    hf.width = hf.depth = 5;
+    hf.cell_x = hf.cell_z = 50;
+    hf.heights.assign(25, 0.0f);
+    BodyDesc ground;
+    ground.shape.geometry = hf;
+    ground.position = {-100, 0, -100};
+    BodyId ground_id = world->create_body(ground);
+
+    struct Ball {
+        BodyId id;
+        Vector3 center;
+        float radius;
+        std::uint32_t layer;
+    };
+    std::vector<Ball> balls;
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> place(-95, 95), lift(0, 6), size(0.3f, 2.5f), unit(0, 1);
+    auto add = [&](int count, BodyKind kind) {
+        for (int i = 0; i < count; ++i) {
+            BodyDesc d;
+            float r = size(rng);
+            d.shape.geometry = SphereShape{r};
+            d.position = {place(rng), lift(rng), place(rng)};
+            d.kind = kind;
+            d.layer = unit(rng) < 0.2f ? 3 : 0;
+            balls.push_back({world->create_body(d), d.position, r, d.layer});
+        }
+    };
+    add(300, BodyKind::Static);
+    add(40, BodyKind::Kinematic);
+
+    // The entry distance into a sphere by the quadratic formula (in double: in float it loses
+    // millimetres a hundred units out); none from inside.
+    auto enter_sphere = [](Vector3 o, Vector3 d, const Ball& b) -> std::optional<float> {
+        double ox = o.x - b.center.x, oy = o.y - b.center.y, oz = o.z - b.center.z;
+        double half_b = ox * d.x + oy * d.y + oz * d.z;
+        double c = ox * ox + oy * oy + oz * oz - static_cast<double>(b.radius) * b.radius;
+        if (c <= 0 || half_b * half_b - c < 0) return std::nullopt;
+        double t = -half_b - std::sqrt(half_b * half_b - c);
+        return t >= 0 ? std::optional<float>(static_cast<float>(t)) : std::nullopt;
+    };
+    constexpr float length = 150;
+    auto check = [&](const char* phase) {
+        std::uniform_real_distribution<float> height(0.5f, 12), yaw(0, 6.2831853f), pitch(-0.6f, 0.2f);
+        for (int r = 0; r < 400; ++r) {
+            Vector3 o{place(rng), height(rng), place(rng)};
+            float a = yaw(rng), p = pitch(rng);
+            Vector3 d{std::cos(p) * std::sin(a), std::sin(p), std::cos(p) * std::cos(a)};
+            std::uint32_t mask = r % 2 ? all_layers : ~(1u << 3);
+            std::optional<float> nearest;
+            std::optional<BodyId> nearest_body;
+            std::size_t count = 0;
+            auto consider = [&](float t, BodyId id, std::uint32_t layer) {
+                if (t > length || !(mask & (1u << layer))) return;
+                ++count;
+                if (!nearest || t < *nearest) {
+                    nearest = t;
+                    nearest_body = id;
+                }
+            };
+            for (const Ball& b : balls)
+                if (auto t = enter_sphere(o, d, b)) consider(*t, b.id, b.layer);
+            if (d.y < 0) {
+                float t = -o.y / d.y;
+                Vector3 q = o + d * t;
+                if (std::fabs(q.x) <= 100 && std::fabs(q.z) <= 100) consider(t, ground_id, 0);
+            }
+            auto hit = world->raycast(o, d, length, mask);
+            ASSERT_EQ(hit.has_value(), nearest.has_value()) << phase << ", ray " << r;
+            if (hit) {
+                EXPECT_NEAR(hit->distance, *nearest, 0.01f) << phase << ", ray " << r;
+                EXPECT_EQ(hit->body, *nearest_body) << phase << ", ray " << r;
+            }
+            EXPECT_EQ(world->raycast_all(o, d, length, mask).size(), count) << phase << ", ray " << r;
+        }
+    };
+
+    check("just made");
+    steps(5);
+    check("settled");
+    std::uniform_real_distribution<float> nudge(-4, 4);
+    for (int frame = 0; frame < 10; ++frame) {
+        for (std::size_t i = 300; i < balls.size(); ++i) {
+            balls[i].center += Vector3{nudge(rng), 0, nudge(rng)};
+            world->set_pose(balls[i].id, balls[i].center, Quaternion::identity());
+        }
+        steps(1);
+    }
+    check("moved");
+    add(200, BodyKind::Static);
+    for (int i = 0; i < 50; ++i) {
+        world->destroy_body(balls[static_cast<std::size_t>(i) * 3].id);
+        balls[static_cast<std::size_t>(i) * 3].radius = 0; // no longer met
+    }
+    std::erase_if(balls, [](const Ball& b) { return b.radius == 0; });
+    check("more scenery, some removed");
+    steps(5);
+    check("settled again");
+}
+
 TEST_F(HeightFieldRay, WrongSampleCountIsReportedAndFilled) {
     test::ExpectBadData bad;
     field({1, 1, 1}, 1, 1);
