@@ -9,8 +9,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "hunt/hunt_texts.hpp"
 #include "hunt/fail_scratch_picture.hpp"
+#include "hunt/hunt_texts.hpp"
 #include "hunt/ui_handler.hpp"
 #include "prefabs/ui_builders.hpp"
 
