@@ -171,9 +171,66 @@ bool Invoker::is_invoking(const Component& c) const {
     return heads_.count(&c) != 0;
 }
 
-void Invoker::run(double now) {
-    const uint64_t phase_seq = next_seq_;
-    held_.clear();
+void Invoker::rebuild_heap() {
+    // std's heaps keep the greatest first and lay out children at 2i + 1 and 2i + 2, as ours do.
+    std::make_heap(heap_.begin(), heap_.end(), [this](uint32_t a, uint32_t b) { return before(b, a); });
+    for (uint32_t pos = 0; pos < heap_.size(); ++pos)
+        calls_[heap_[pos]].heap_pos = pos;
+}
+
+void Invoker::collect_due(double now) {
+    due_.clear();
+    if (heap_.empty() || calls_[heap_[0]].due > now) return;
+    // The due calls form a subtree from the root: a parent is never due later than its children.
+    walk_.assign(1, 0);
+    const auto n = static_cast<uint32_t>(heap_.size());
+    while (!walk_.empty()) {
+        const uint32_t pos = walk_.back();
+        walk_.pop_back();
+        const Call& call = calls_[heap_[pos]];
+        if (call.due > now) continue;
+        due_.push_back({call.due, call.seq, heap_[pos]});
+        if (2 * pos + 1 < n) walk_.push_back(2 * pos + 1);
+        if (2 * pos + 2 < n) walk_.push_back(2 * pos + 2);
+    }
+}
+
+void Invoker::run_call(uint32_t slot, double now, bool at_top) {
+    Call& call = calls_[slot];
+    Component* owner = call.owner;
+    if (!owner->alive()) {
+        release(slot);
+        return;
+    }
+    const uint32_t name = call.name;
+    if (call.period >= 0) {
+        double next = call.due + call.period;
+        if (next <= now) next = now + std::max(call.period, 1e-9);
+        call.due = next;
+        call.seq = next_seq_++;
+        if (at_top)
+            sift_down(0);
+        else
+            held_.push_back({slot, call.seq});
+    } else {
+        release(slot);
+    }
+    if (!owner->game_object().active_in_hierarchy()) return;
+    // names_ only grows inside the callback, after the last use of `op`.
+    const std::string& op = names_[name];
+    const Operation* operation = owner->class_info().find_operation(op);
+    if (!operation) {
+        report_bad_data(owner->class_info().name + "." + op,
+                        "delayed call of an operation the class does not have");
+        return;
+    }
+    Engine::current().guarded("delayed call", owner, [&] {
+        OpResult r = operation->call(owner, Arg{});
+        if (r.routine) owner->start_coroutine(std::move(*r.routine));
+    });
+}
+
+void Invoker::run_one_by_one(double now, uint64_t phase_seq) {
     while (!heap_.empty() && calls_[heap_[0]].due <= now) {
         const uint32_t slot = heap_[0];
         Call& call = calls_[slot];
@@ -184,40 +241,52 @@ void Invoker::run(double now) {
             held_.push_back({slot, call.seq});
             continue;
         }
-        Component* owner = call.owner;
-        if (!owner->alive()) {
-            release(slot);
-            continue;
-        }
-        const uint32_t name = call.name;
-        if (call.period >= 0) {
-            double next = call.due + call.period;
-            if (next <= now) next = now + std::max(call.period, 1e-9);
-            call.due = next;
-            call.seq = next_seq_++;
-            sift_down(0);
-        } else {
-            release(slot);
-        }
-        if (!owner->game_object().active_in_hierarchy()) continue;
-        // names_ only grows inside the callback, after the last use of `op`.
-        const std::string& op = names_[name];
-        const Operation* operation = owner->class_info().find_operation(op);
-        if (!operation) {
-            report_bad_data(owner->class_info().name + "." + op,
-                            "delayed call of an operation the class does not have");
-            continue;
-        }
-        Engine::current().guarded("delayed call", owner, [&] {
-            OpResult r = operation->call(owner, Arg{});
-            if (r.routine) owner->start_coroutine(std::move(*r.routine));
-        });
+        run_call(slot, now, true);
     }
+}
+
+void Invoker::run_batch(double now) {
+    // Off the heap together: what stays is rebuilt in one pass before any call runs, so calls asked
+    // for or cancelled from inside the callbacks find a sound heap.
+    for (const Due& d : due_)
+        calls_[d.slot].heap_pos = held;
+    size_t kept = 0;
+    for (uint32_t slot : heap_)
+        if (calls_[slot].heap_pos != held) heap_[kept++] = slot;
+    heap_.resize(kept);
+    rebuild_heap();
+    std::sort(due_.begin(), due_.end(),
+              [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    for (const Due& d : due_) {
+        const Call& call = calls_[d.slot];
+        // Cancelled by an earlier callback of this phase (its slot may serve a newer call by now).
+        if (!call.live || call.seq != d.seq || call.heap_pos != held) continue;
+        run_call(d.slot, now, false);
+    }
+}
+
+void Invoker::run(double now) {
+    const uint64_t phase_seq = next_seq_;
+    held_.clear();
+    collect_due(now);
+    if (due_.size() >= batch_from && due_.size() * 4 >= heap_.size())
+        run_batch(now);
+    else
+        run_one_by_one(now, phase_seq);
+    bool any = false;
     for (const Held& h : held_) {
         Call& call = calls_[h.slot];
-        if (call.live && call.seq == h.seq && call.heap_pos == held) heap_push(h.slot);
+        if (!call.live || call.seq != h.seq || call.heap_pos != held) continue;
+        if (held_.size() < batch_from) {
+            heap_push(h.slot);
+        } else {
+            heap_.push_back(h.slot);
+            any = true;
+        }
     }
+    if (any) rebuild_heap();
     held_.clear();
+    due_.clear();
 }
 
 } // namespace tf

@@ -13,7 +13,10 @@
 // With the time scale at 0 game time stands still, so nothing falls due.
 //
 // Costs: pending calls sit in an indexed heap, so a cancelled call leaves it and frees its place at
-// once (O(log n)); each owner's calls are chained, so cancel, cancel_all and is_invoking cost only
+// once (O(log n)); when a frame finds many calls due at once (a crowd of creatures each repeating a
+// call every frame) they leave the heap together, run in (due, order) from one sorted list and the
+// heap is rebuilt in one pass, instead of one sift through the whole heap per call; each owner's
+// calls are chained, so cancel, cancel_all and is_invoking cost only
 // that owner's calls; operation names are interned, so a call carries a number, not a string.
 // The engine cancels a component's calls before it goes, so a call never outlives its owner.
 
@@ -61,6 +64,13 @@ private:
         uint32_t slot;
         uint64_t seq;
     };
+    struct Due {
+        double due;
+        uint64_t seq;
+        uint32_t slot;
+    };
+    /// Calls due at once from which the phase takes them off the heap together.
+    static constexpr size_t batch_from = 64;
 
     void add(Component& c, std::string_view op, double due, double period);
     void release(uint32_t slot);
@@ -72,11 +82,20 @@ private:
     void sift_up(uint32_t pos);
     void sift_down(uint32_t pos);
     void place(uint32_t pos, uint32_t slot);
+    void rebuild_heap();
+    void collect_due(double now);
+    /// Runs one due call taken off the heap (or still at its top when `at_top`): releases a spent
+    /// one, reschedules a repeating one, then calls it.
+    void run_call(uint32_t slot, double now, bool at_top);
+    void run_one_by_one(double now, uint64_t phase_seq);
+    void run_batch(double now);
 
     std::vector<Call> calls_;
     uint32_t free_ = none;
     std::vector<uint32_t> heap_; ///< slots, earliest (due, seq) first
     std::vector<Held> held_;     ///< asked for during the running phase, due no earlier than the next
+    std::vector<Due> due_;       ///< the phase's due calls, found without disturbing the heap
+    std::vector<uint32_t> walk_; ///< heap positions still to look at while finding them
     std::unordered_map<const Component*, uint32_t> heads_; ///< owner -> first of its chain
     std::vector<std::string> names_;
     std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> name_ids_;

@@ -28,7 +28,28 @@ public:
     }
 };
 
+// One of a crowd: every call it gets lands in one shared log, so the order across the crowd shows.
+class Member : public Component {
+    TF_COMPONENT(Member, Component)
+public:
+    static std::vector<std::string> log;
+    int number = 0;
+    Member* victim = nullptr; ///< whose Tick this one's Once cancels
+    void note(const char* what) { log.push_back(std::string(what) + std::to_string(number)); }
+    void Tick() { note("T"); }
+    void Once() {
+        note("O");
+        if (victim) victim->cancel_invoke("Tick");
+    }
+};
+std::vector<std::string> Member::log;
+
 } // namespace
+
+TF_REGISTER(Member) {
+    r.op("Tick", &Member::Tick);
+    r.op("Once", &Member::Once);
+}
 
 TF_REGISTER(Caller) {
     r.op("A", &Caller::A);
@@ -91,4 +112,45 @@ TEST_F(InvokerTest, CancelAllTouchesOnlyItsOwnCalls) {
     step(3);
     EXPECT_TRUE(c.log.empty());
     EXPECT_EQ(d.log.size(), 3u); // frames 1, 2 and 4
+}
+
+// A crowd whose calls all fall due in the same frames (each member ticks faster than the frame):
+// they still run in the order of their due times, then of asking, and a call cancelled by an earlier
+// call of the same frame does not run. Frames of 1/8 s, so every time is exact: frame 1 (at 0.125)
+// runs every Tick (due at 0) in member order and sets it due at 0.1875; in frame 2 the Once calls
+// (due 0.1875 too, asked for at the start) come before the Ticks (renewed in frame 1), and member
+// 0's Once has cancelled member 1's Tick for good.
+TEST_F(InvokerTest, ACrowdDueTogetherRunsInDueThenAskingOrder) {
+    dt = 0.125;
+    constexpr int kMembers = 150;
+    std::vector<Member*> crowd;
+    for (int k = 0; k < kMembers; ++k) {
+        auto* m = GameObject::create("m" + std::to_string(k)).add_component<Member>();
+        m->number = k;
+        crowd.push_back(m);
+        m->invoke_repeating("Tick", 0, 0.0625f);
+        if (k % 3 == 0) m->invoke("Once", 0.1875f);
+    }
+    crowd[0]->victim = crowd[1];
+    Member::log.clear();
+    step();
+    std::vector<std::string> want;
+    for (int k = 0; k < kMembers; ++k)
+        want.push_back("T" + std::to_string(k));
+    EXPECT_EQ(Member::log, want) << "frame 1";
+
+    Member::log.clear();
+    step();
+    want.clear();
+    for (int k = 0; k < kMembers; k += 3)
+        want.push_back("O" + std::to_string(k));
+    for (int k = 0; k < kMembers; ++k)
+        if (k != 1) want.push_back("T" + std::to_string(k));
+    EXPECT_EQ(Member::log, want) << "frame 2";
+
+    Member::log.clear();
+    step();
+    want.erase(want.begin(), want.begin() + (kMembers + 2) / 3);
+    EXPECT_EQ(Member::log, want) << "frame 3: the Ticks alone, member 1's still gone";
+    EXPECT_EQ(engine->invoker().pending(), static_cast<size_t>(kMembers - 1));
 }
