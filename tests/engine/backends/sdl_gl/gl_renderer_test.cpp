@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/backends/sdl_gl/gl_renderer.hpp"
+#include "engine/backends/sdl_gl/offscreen_gl_fixture.hpp"
 #include "engine/backends/sdl_gl/sdl_image_codec.hpp"
 #include "engine/backends/sdl_gl/sdl_window.hpp"
 #include "engine/input/input.hpp"
@@ -22,11 +23,6 @@
 #include "engine/ui/immediate_gui.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
-#include "support/engine_fixture.hpp"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace tf {
 namespace {
@@ -40,48 +36,9 @@ TF_REGISTER(GlGuiProbe) {}
 
 constexpr int kWidth = 320, kHeight = 180;
 
-// Screenshots are written and read back through the SDL picture codec, as in a windowed run.
-EngineBackends with_picture_codec() {
-    EngineBackends b = test::headless_backends();
-    b.image_codec = std::make_unique<SdlImageCodec>();
-    return b;
-}
-
-class GlRendererTest : public test::EngineTest {
+class GlRendererTest : public test::OffscreenGlTest {
 protected:
-    GlRendererTest() : EngineTest(with_picture_codec()) {}
-    void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        // The GL driver keeps allocations to the end of the process; they are not ours to find.
-        __lsan_disable();
-#endif
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        std::string why;
-        WindowSettings ws;
-        ws.width = kWidth, ws.height = kHeight, ws.visible = false, ws.vsync = false;
-        window = SdlWindow::open(ws, why);
-        if (!window) GTEST_SKIP() << "no offscreen GL: " << why;
-        auto r = std::make_unique<GlRenderer>(*window, *engine);
-        ASSERT_TRUE(r->ok());
-        gl = r.get();
-        render_scene(*engine).set_renderer(std::move(r));
-        input(*engine).set_screen_size(kWidth, kHeight);
-    }
-    void TearDown() override {
-        if (gl) render_scene(*engine).set_renderer(nullptr); // GL objects go while the context lives
-        window.reset();
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
-
-    /// One frame drawn and shown; the picture.
-    std::shared_ptr<Texture> frame() {
-        step(1);
-        gl->present();
-        return gl->read_frame();
-    }
+    GlRendererTest() : OffscreenGlTest(kWidth, kHeight) {}
 
     Camera& camera(Color background) {
         auto& go = GameObject::create("Camera");
@@ -97,9 +54,6 @@ protected:
         EXPECT_NEAR(c.g * 255, g, 1.5) << "at " << x << "," << y;
         EXPECT_NEAR(c.b * 255, b, 1.5) << "at " << x << "," << y;
     }
-
-    std::unique_ptr<SdlWindow> window;
-    GlRenderer* gl = nullptr;
 };
 
 TEST_F(GlRendererTest, TheBackgroundTurnsGreyByTheEffectsAmount) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/backends/sdl_gl/gl_renderer.hpp"
+#include "engine/backends/sdl_gl/offscreen_gl_fixture.hpp"
 #include "engine/backends/sdl_gl/sdl_image_codec.hpp"
 #include "engine/backends/sdl_gl/sdl_window.hpp"
 #include "engine/core/random.hpp"
@@ -20,22 +21,11 @@
 #include "engine/render/render_scene.hpp"
 #include "engine/render/terrain_renderer.hpp"
 #include "engine/render/texture.hpp"
-#include "support/engine_fixture.hpp"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace tf {
 namespace {
 
 constexpr int kWidth = 640, kHeight = 360;
-
-EngineBackends with_picture_codec() {
-    EngineBackends b = test::headless_backends();
-    b.image_codec = std::make_unique<SdlImageCodec>();
-    return b;
-}
 
 std::filesystem::path picture_dir() {
     const char* build = std::getenv("TF_BUILD_DIR");
@@ -44,39 +34,9 @@ std::filesystem::path picture_dir() {
     return dir;
 }
 
-class WorldPassTest : public test::EngineTest {
+class WorldPassTest : public test::OffscreenGlTest {
 protected:
-    WorldPassTest() : EngineTest(with_picture_codec()) {}
-    void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();
-#endif
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        std::string why;
-        WindowSettings ws;
-        ws.width = kWidth, ws.height = kHeight, ws.visible = false, ws.vsync = false;
-        window = SdlWindow::open(ws, why);
-        if (!window) GTEST_SKIP() << "no offscreen GL: " << why;
-        auto r = std::make_unique<GlRenderer>(*window, *engine);
-        ASSERT_TRUE(r->ok());
-        gl = r.get();
-        render_scene(*engine).set_renderer(std::move(r));
-        input(*engine).set_screen_size(kWidth, kHeight);
-    }
-    void TearDown() override {
-        if (gl) render_scene(*engine).set_renderer(nullptr);
-        window.reset();
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
-
-    std::shared_ptr<Texture> frame() {
-        step(1);
-        gl->present();
-        return gl->read_frame();
-    }
+    WorldPassTest() : OffscreenGlTest(kWidth, kHeight) {}
 
     Camera& camera(Color background = {0, 0, 0, 1}) {
         auto& go = GameObject::create("Camera");
@@ -92,9 +52,6 @@ protected:
         m->bone_weights.assign(m->positions.size(), BoneWeight{{1, 0, 0, 0}, {1, 0, 0, 0}});
         return m;
     }
-
-    std::unique_ptr<SdlWindow> window;
-    GlRenderer* gl = nullptr;
 };
 
 TEST_F(WorldPassTest, SkinnedVerticesFollowTheirBoneOnTheGpu) {
