@@ -23,11 +23,7 @@
 #include "engine/input/input.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_manager.hpp"
-#include "engine/ui/button.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/event_system.hpp"
-#include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "ui_scene.hpp"
 
 // ---- counting allocator -------------------------------------------------------------------------
 
@@ -160,32 +156,10 @@ void BM_MenuFrame(benchmark::State& state) {
 // ---- a UI-heavy fixture -------------------------------------------------------------------------
 
 void BM_UiPointerFrame(benchmark::State& state) {
-    spdlog::set_level(spdlog::level::off);
-    Engine engine(app::headless_backends(true));
-    std::vector<Vector2> points;
-    long clicks = 0;
-    GameObject& canvas = GameObject::create("Canvas");
-    canvas.add_component<Canvas>();
-    for (int p = 0; p < 10; ++p) {
-        GameObject& panel = GameObject::create("Panel" + std::to_string(p), &canvas.transform());
-        RectTransform& pr = RectTransform::of(panel);
-        pr.anchor_min = pr.anchor_max = pr.pivot = {0, 0};
-        pr.size_delta = {128, 720};
-        pr.set_anchored_position({128.0f * p, 0});
-        panel.add_component<Image>();
-        for (int b = 0; b < 19; ++b) {
-            GameObject& go = GameObject::create("Button" + std::to_string(b), &panel.transform());
-            RectTransform& r = RectTransform::of(go);
-            r.anchor_min = r.anchor_max = r.pivot = {0, 0};
-            r.size_delta = {120, 34};
-            r.set_anchored_position({4, 2 + 37.0f * b});
-            go.add_component<Image>();
-            go.add_component<Button>()->on_click.add_listener([&clicks] { ++clicks; });
-            points.push_back({128.0f * p + 60, 19 + 37.0f * b});
-        }
-    }
+    bench::UiScene scene;
+    Engine& engine = *scene.engine;
+    const std::vector<Vector2>& points = scene.points;
     SyntheticInput& src = input(engine).synthetic();
-    event_system(engine);
     // Every position once before counting, so the pointer bookkeeping has reached its size.
     for (size_t i = 0; i < points.size(); ++i) {
         src.move_mouse(points[(i * 7) % points.size()]);

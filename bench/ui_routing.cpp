@@ -17,11 +17,8 @@
 #include "bench_report.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
-#include "engine/ui/button.hpp"
-#include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
-#include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "ui_scene.hpp"
 
 using namespace tf;
 
@@ -30,38 +27,7 @@ namespace {
 /// Printed when the program ends, after the benchmark library's table.
 tf::bench::Figures g_figures;
 
-struct UiScene {
-    std::unique_ptr<Engine> engine;
-    std::vector<Vector2> points;
-    long clicks = 0;
-
-    UiScene() {
-        spdlog::set_level(spdlog::level::off);
-        engine = std::make_unique<Engine>(tf::app::headless_backends(true));
-        GameObject& canvas = GameObject::create("Canvas");
-        canvas.add_component<Canvas>();
-        for (int p = 0; p < 10; ++p) {
-            GameObject& panel = GameObject::create("Panel" + std::to_string(p), &canvas.transform());
-            RectTransform& pr = RectTransform::of(panel);
-            pr.anchor_min = pr.anchor_max = pr.pivot = {0, 0};
-            pr.size_delta = {128, 720};
-            pr.set_anchored_position({128.0f * p, 0});
-            panel.add_component<Image>();
-            for (int b = 0; b < 19; ++b) {
-                GameObject& go = GameObject::create("Button" + std::to_string(b), &panel.transform());
-                RectTransform& r = RectTransform::of(go);
-                r.anchor_min = r.anchor_max = r.pivot = {0, 0};
-                r.size_delta = {120, 34};
-                r.set_anchored_position({4, 2 + 37.0f * b});
-                go.add_component<Image>();
-                go.add_component<Button>()->on_click.add_listener([this] { ++clicks; });
-                points.push_back({128.0f * p + 60, 19 + 37.0f * b});
-            }
-        }
-        event_system(*engine);
-        engine->step(1.0 / 60);
-    }
-};
+using tf::bench::UiScene;
 
 void BM_UiRaycast(benchmark::State& state) {
     UiScene s;
