@@ -8,11 +8,9 @@ using namespace tf::test;
 
 namespace {
 
-GameRun play(const char* name, const char* script, const std::string& extra = {}) {
-    ScratchDir data(name);
-    return run_game("--headless --seed 1 --platform android --services desktop-off " + extra + "--data-dir " +
-                        data.path().string(),
-                    read_file(std::filesystem::path(TF_SOURCE_DIR) / "tests/scenarios" / script));
+// The touch paths, as on a phone (see hunt_scenario_test.cpp).
+GameRun play(const char* name, const char* script, const std::string& extra) {
+    return run_scenario(name, script, "--platform android " + extra);
 }
 
 struct Scenario {

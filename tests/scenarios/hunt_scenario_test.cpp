@@ -11,10 +11,7 @@ namespace {
 // swipe, so the view stays where `aim` turned it. (On the desktop the mouse look turns with every
 // pointer move, the move onto the fire button included.)
 GameRun play(const char* name, const char* script) {
-    ScratchDir data(name);
-    return run_game("--headless --seed 1 --platform android --services desktop-off --data-dir " +
-                        data.path().string(),
-                    read_file(std::filesystem::path(TF_SOURCE_DIR) / "tests/scenarios" / script));
+    return run_scenario(name, script, "--platform android");
 }
 
 } // namespace

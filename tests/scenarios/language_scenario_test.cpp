@@ -9,10 +9,7 @@ using namespace tf::test;
 namespace {
 
 GameRun play_script(const char* file, const std::string& extra = "") {
-    ScratchDir data("language-scenario");
-    return run_game("--headless --seed 1 --services desktop-off --data-dir " + data.path().string() + " " +
-                        extra,
-                    read_file(std::filesystem::path(TF_SOURCE_DIR) / "tests/scenarios" / file));
+    return run_scenario("language-scenario", file, extra);
 }
 
 } // namespace

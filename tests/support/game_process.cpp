@@ -67,4 +67,11 @@ std::string read_file(const fs::path& p) {
     return {std::istreambuf_iterator<char>(f), {}};
 }
 
+GameRun run_scenario(const std::string& tag, const std::string& script, const std::string& args) {
+    ScratchDir data(tag);
+    return run_game("--headless --seed 1 --services desktop-off --data-dir " + data.path().string() + " " +
+                        args,
+                    read_file(fs::path(TF_SOURCE_DIR) / "tests/scenarios" / script));
+}
+
 } // namespace tf::test

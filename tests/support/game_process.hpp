@@ -7,6 +7,8 @@
 //                        (when not empty), `prefix` put in front (environment assignments, a
 //                        wrapper such as xvfb-run), stderr kept in `stderr_file` (else dropped)
 //   ScratchDir           a fresh, empty temporary folder for the test, removed afterwards
+//   run_scenario(tag, script, args)   tests/scenarios/<script> played headless on a fresh data
+//                        folder: seed 1, the ad networks never initialised, `args` added
 
 #include <filesystem>
 #include <string>
@@ -37,5 +39,8 @@ private:
 
 /// The whole text of a file.
 std::string read_file(const std::filesystem::path& p);
+
+/// Plays a scenario script of tests/scenarios headless on a fresh data folder named after `tag`.
+GameRun run_scenario(const std::string& tag, const std::string& script, const std::string& args = "");
 
 } // namespace tf::test
