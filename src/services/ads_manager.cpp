@@ -11,6 +11,7 @@
 #include "services/ads_manager_calls.hpp"
 #include "services/kestrel_handler.hpp"
 #include "services/more_games_popup_handler.hpp"
+#include "services/store_links.hpp"
 #include "state/game_constants.hpp"
 
 TF_ENUM_NAMES(ReachedPage, "None", "Menu", "InGame", "LevelComplete", "LevelFail", "Others");
@@ -35,21 +36,6 @@ std::string lower(std::string s) {
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-std::string percent_encoded(std::string_view s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 // True when `record` holds `code` as a whole entry: "_" + code, then "_" or the end.
@@ -346,7 +332,7 @@ void AdsManager::ShowMoreGames() {
     if (moreGamesPackage.find("com.") != std::string::npos)
         app.open_url("market://details?id=" + moreGamesPackage);
     else
-        app.open_url("market://search?q=" + percent_encoded(moreGamesPackage));
+        app.open_url(services::store_search_link(moreGamesPackage));
 }
 
 void AdsManager::HandleMoreGamesDownload() {

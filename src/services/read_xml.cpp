@@ -18,6 +18,7 @@
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "services/ads_manager_calls.hpp"
+#include "services/store_links.hpp"
 #include "state/game_constants.hpp"
 
 tf::XmlDocument ReadXML::xmlBaseDoc;
@@ -161,21 +162,6 @@ std::optional<tf::XmlDocument> parse_answer(const std::shared_ptr<tf::HttpReques
         tf::report_bad_data(url, std::string("Xml Exception : ") + e.what() + "; using the local copy");
         return std::nullopt;
     }
-}
-
-std::string url_encode(std::string_view s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -512,8 +498,8 @@ tf::Routine ReadXML::IncreaseInstallCount() {
     while (!base.empty() && base.back() == '/')
         base.pop_back();
     http().set_options(tf::TransferOptions{});
-    std::shared_ptr<tf::HttpRequest> req =
-        http().get(base + "/gamedownload/installcount.php?gamesid=" + url_encode(e.app().identifier()));
+    std::shared_ptr<tf::HttpRequest> req = http().get(
+        base + "/gamedownload/installcount.php?gamesid=" + services::percent_encoded(e.app().identifier()));
     co_await req;
     if (req->ok()) {
         tf::Engine::current().prefs().set_string(GameConstants::INSTALLCOUNT_INCREASE, "Increased");

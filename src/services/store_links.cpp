@@ -1,7 +1,6 @@
 #include "services/store_links.hpp"
 
 #include <cctype>
-#include <cstdio>
 
 namespace services {
 
@@ -10,14 +9,19 @@ std::string store_details_link(const std::string& package) {
 }
 
 std::string store_search_link(const std::string& words) {
-    std::string out = "market://search?q=";
-    for (unsigned char c : words) {
+    return "market://search?q=" + percent_encoded(words);
+}
+
+std::string percent_encoded(std::string_view text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
         if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
             out += static_cast<char>(c);
         } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
         }
     }
     return out;
