@@ -9,52 +9,15 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include "support/game_process.hpp"
+#include "support/small_disk.hpp"
 
 namespace fs = std::filesystem;
 using namespace tf::test;
 
 namespace {
-
-// A small tmpfs on a scratch folder while it lives; mounting needs the right to (root).
-class SmallDisk {
-public:
-    explicit SmallDisk(const fs::path& at) : at_(at) {
-        fs::create_directories(at_);
-        mounted_ = ::mount("tf-fault-test", at_.c_str(), "tmpfs", 0, "size=1m") == 0;
-        if (!mounted_) why_ = std::strerror(errno);
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return mounted_; }
-    const std::string& why() const { return why_; }
-    bool set_read_only(bool read_only) {
-        return ::mount("tf-fault-test", at_.c_str(), "tmpfs", MS_REMOUNT | (read_only ? MS_RDONLY : 0),
-                       nullptr) == 0;
-    }
-    /// Writes a filler file until the disk refuses more.
-    void fill() {
-        std::FILE* f = std::fopen((at_ / "filler").c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        const std::string chunk(4096, 'f');
-        while (std::fwrite(chunk.data(), 1, chunk.size(), f) == chunk.size() && std::fflush(f) == 0) {
-        }
-        std::fclose(f);
-    }
-    void free_space() { fs::remove(at_ / "filler"); }
-
-private:
-    fs::path at_;
-    bool mounted_ = false;
-    std::string why_;
-};
 
 int count_lines_with(const std::string& text, const std::string& what) {
     std::istringstream in(text);
@@ -105,7 +68,7 @@ protected:
 TEST_F(DataFolderFault, ReadOnlyFolderAtStartUpPlaysOnAndKeepsTheSavedProgress) {
     // Root writes whatever the mode bits say, so root needs a read-only mount.
     const bool by_mount = ::geteuid() == 0;
-    SmallDisk disk(disk_at);
+    SmallDisk disk(disk_at, "size=1m");
     if (by_mount && !disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.why() << ")";
     earlier_run();
     auto set_read_only = [&](bool read_only) {
@@ -122,7 +85,7 @@ TEST_F(DataFolderFault, ReadOnlyFolderAtStartUpPlaysOnAndKeepsTheSavedProgress) 
 }
 
 TEST_F(DataFolderFault, FullDiskAtStartUpPlaysOnAndKeepsTheSavedProgress) {
-    SmallDisk disk(disk_at);
+    SmallDisk disk(disk_at, "size=1m");
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.why() << ")";
     earlier_run();
     disk.fill();

@@ -15,16 +15,17 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/platform/pref_store_fixtures.hpp"
+#include "support/small_disk.hpp"
 
 namespace tf {
 namespace {
 
 namespace fs = std::filesystem;
+using test::SmallDisk;
 using testing::BadDataRecorder;
 using testing::LogCapture;
 using testing::TempDir;
@@ -338,44 +339,8 @@ TEST(SqlitePrefStore, FileHeldByAnotherProcessIsLeftAlone) {
     EXPECT_EQ(store->get_int("TotalScoreF"), 12);
 }
 
-// A small tmpfs mounted on a scratch folder for as long as it lives, so that a test can fill the
-// disk or make it read-only for real. Mounting needs the right to mount (root, here); without
-// it the tests that need one skip.
-class SmallDisk {
-public:
-    explicit SmallDisk(const fs::path& at, const char* size = "size=512k") : at_(at) {
-        fs::create_directories(at_);
-        mounted_ = mount("tf-prefs-test", at_.c_str(), "tmpfs", 0, size) == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) umount2(at_.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return mounted_; }
-    void set_read_only(bool read_only) {
-        unsigned long flags = MS_REMOUNT | (read_only ? MS_RDONLY : 0);
-        ASSERT_EQ(mount("tf-prefs-test", at_.c_str(), "tmpfs", flags, nullptr), 0) << strerror(errno);
-    }
-    /// Writes a filler file until the disk refuses more.
-    void fill() {
-        std::FILE* f = std::fopen((at_ / "filler").c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        const std::string chunk(4096, 'f');
-        while (std::fwrite(chunk.data(), 1, chunk.size(), f) == chunk.size() && std::fflush(f) == 0) {
-        }
-        std::fclose(f);
-    }
-    void free_space() { fs::remove(at_ / "filler"); }
-
-private:
-    fs::path at_;
-    bool mounted_ = false;
-};
-
 #define SKIP_WITHOUT_DISK(disk)                                                                              \
-    if (!(disk).mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << strerror(errno) << ")"
+    if (!(disk).mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << (disk).why() << ")"
 
 // A store with a few values made by an earlier run, closed cleanly.
 void earlier_run(const fs::path& dir) {
@@ -476,7 +441,7 @@ TEST(SqlitePrefStore, ReadOnlyFolderKeepsTheFileLoadsItAndSavesOnceWritable) {
     const std::string before = read_bytes(dir / "prefs.sqlite3");
     auto set_read_only = [&](bool read_only) {
         if (by_mount) {
-            disk.set_read_only(read_only);
+            ASSERT_TRUE(disk.set_read_only(read_only)) << strerror(errno);
         } else {
             fs::permissions(dir,
                             read_only ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
