@@ -104,12 +104,3 @@ void BM_Campaign(benchmark::State& state) {
 BENCHMARK(BM_Campaign)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_figures.print();
-    return 0;
-}
