@@ -16,7 +16,6 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "hunt/desktop_controls.hpp"
-#include "hunt/fail_scratch_picture.hpp"
 #include "hunt/help_handler.hpp"
 #include "hunt/hint_manager.hpp"
 #include "hunt/hunt_texts.hpp"
@@ -116,8 +115,7 @@ PlayAreaManager& build_hud() {
     m->Fail_Scratch = &overlay(c, "Fail_Scratch", tf::Color(0.6f, 0, 0, 0.8f));
     m->Fail_Scratch->type = tf::ImageType::Filled;
     m->Fail_Scratch->fill_method = tf::FillMethod::Vertical;
-    if (tf::SpriteRef scratch = fail_scratch_picture(tf::Engine::current()))
-        m->Fail_Scratch->sprite = scratch, m->Fail_Scratch->color = tf::Color::white();
+    ui::picture(*m->Fail_Scratch, "ui/FailScratch");
     ui::panel(c, "Crosshair", {0, 0}, {24, 24}, tf::Color(1, 0.2f, 0.2f, 0.9f)).raycast_target = false;
 
     m->DisplayName = &ui::text(c, "DisplayName", "", {0, 250}, {500, 40}, 28);
@@ -161,8 +159,7 @@ tf::GameObject& build_minimap() {
     // The player stands at the map's centre, heading up it.
     ui::panel(frame.transform(), "PlayerDot", {0, 0}, {14, 14}, tf::Color(1, 0.85f, 0.1f, 1)).raycast_target =
         false;
-    if (tf::SpriteRef ring = tf::find_picture(tf::Engine::current(), "ui/Minimap_Frame"))
-        frame.sprite = ring, frame.color = tf::Color::white();
+    ui::picture(frame, "ui/Minimap_Frame");
     return canvas;
 }
 

@@ -9,7 +9,6 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "hunt/fail_scratch_picture.hpp"
 #include "hunt/hunt_texts.hpp"
 #include "hunt/ui_handler.hpp"
 #include "prefabs/ui_builders.hpp"
@@ -56,13 +55,12 @@ UI_Handler& build_result_panels() {
 
     ButtonAnims& lf = result_panel("Canvas_LF", "HuntLevelFailed", 11);
     ui->Canvas_LF = &lf;
-    // The attack's scratch across the panel, behind its texts (a red band until the picture exists).
+    // The attack's scratch across the panel, behind its texts (a red band without the picture).
     tf::Image& scratch =
         ui::panel(lf.transform(), "Fail_Scratch", {0, 120}, {1280, 480}, tf::Color(0.6f, 0, 0, 0.3f));
     scratch.raycast_target = false;
     scratch.transform().set_sibling_index(1);
-    if (tf::SpriteRef s = fail_scratch_picture(tf::Engine::current()))
-        scratch.sprite = s, scratch.color = tf::Color::white();
+    ui::picture(scratch, "ui/FailScratch");
     ui->Text_ObjectiveRewardLF = &line(lf, "Text_ObjectiveRewardLF", "HuntConsolation", 140);
     ui->Text_HeadShotRewardLF = &line(lf, "Text_HeadShotRewardLF", "HuntHeadShots", 80);
     ui->Text_BodyShotRewardLF = &line(lf, "Text_BodyShotRewardLF", "HuntBodyShots", 20);

@@ -7,7 +7,6 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/resources.hpp"
-#include "engine/render/render_scene.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene/engine.hpp"
 
@@ -30,15 +29,6 @@ SpriteRef load_picture(Engine& engine, std::string_view name) {
     if (!result) result = make_sprite(std::string(name), 0, 0);
     cache.emplace(std::string(name), result);
     return result;
-}
-
-SpriteRef find_picture(Engine& engine, std::string_view name) {
-    static constexpr std::string_view extensions[] = {".png"};
-    if (!engine.service<RenderScene>().renderer().draws() || !is_valid_resource_name(name) ||
-        !engine.resources().resolve(fmt::format("pictures/{}", name), extensions))
-        return nullptr;
-    SpriteRef s = load_picture(engine, name);
-    return s && s->texture ? s : nullptr;
 }
 
 } // namespace tf

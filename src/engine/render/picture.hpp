@@ -4,8 +4,6 @@
 //   load_picture   content/pictures/<name>.png as a sprite of the whole picture, cached by name for
 //                  the process; a missing or bad file is reported once and gives a sprite of that
 //                  name without pixels (drawn as a plain rectangle of the image's colour)
-//   find_picture   for pictures that may not be there yet: load_picture when the engine draws and
-//                  the file exists, else nullptr without a report (the caller keeps a plain look)
 
 #include <string_view>
 
@@ -16,6 +14,5 @@ namespace tf {
 class Engine;
 
 SpriteRef load_picture(Engine& engine, std::string_view name);
-SpriteRef find_picture(Engine& engine, std::string_view name);
 
 } // namespace tf
