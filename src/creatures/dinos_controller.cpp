@@ -63,10 +63,18 @@ void Dinos_Controller::start() {
 }
 
 void Dinos_Controller::update() {
-    if (!Dino_Animator) return;
-    Dino_Animator->set_integer("AnimCount", static_cast<int>(m_CurrentDinoState));
+    tf::Animator* animator = Dino_Animator.get();
+    if (!animator) return;
+    if (animator->controller().get() != indexed_controller_) {
+        indexed_controller_ = animator->controller().get();
+        anim_count_index_ = animator->parameter_index("AnimCount");
+    }
+    if (anim_count_index_ >= 0)
+        animator->set_integer(anim_count_index_, static_cast<int>(m_CurrentDinoState));
+    else
+        animator->set_integer("AnimCount", static_cast<int>(m_CurrentDinoState)); // reports it
     if (m_CurrentDinoState == Dino_State::Attack)
-        Dino_Animator->speed = tf::Engine::current().random().range(0.2f, 1.0f);
+        animator->speed = tf::Engine::current().random().range(0.2f, 1.0f);
 }
 
 void Dinos_Controller::MoveTo_Point() {

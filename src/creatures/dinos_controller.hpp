@@ -77,4 +77,8 @@ private:
     void stop_reactions();
     void reached_player();
     static int draw_coin();
+
+    /// "AnimCount"'s place among the animator's parameters, found once per controller.
+    int anim_count_index_ = -1;
+    const tf::AnimatorController* indexed_controller_ = nullptr;
 };

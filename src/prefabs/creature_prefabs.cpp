@@ -347,15 +347,18 @@ std::shared_ptr<const tf::AnimatorController> animator_for(const tf::GameObject&
 }
 
 tf::GameObject& build_dinosaur(const Species& s, tf::Transform* parent) {
+    // What the behaviour reads every frame (the root, its animator and controller) is made first,
+    // so it lies together in memory ahead of the skeleton's many objects.
     auto& root = tf::GameObject::create(s.name, parent);
-    const Skeleton skeleton = build_skeleton(root, s);
-    add_hit_colliders(skeleton, s);
-    root.add_component<tf::Animator>()->set_controller(animator_for(root, skeleton, s));
-    root.add_component<tf::MiniMapMarker>();
+    auto* animator = root.add_component<tf::Animator>();
     auto* dino = root.add_component<Dinos_Controller>();
     dino->mf_WalkSpeed = 1.5f;
     dino->mf_RunSpeed = 3;
     dino->Attack_Dist = 4;
+    const Skeleton skeleton = build_skeleton(root, s);
+    add_hit_colliders(skeleton, s);
+    animator->set_controller(animator_for(root, skeleton, s));
+    root.add_component<tf::MiniMapMarker>();
     root.add_component<CreatureSounds>()->species = s.name;
     return root;
 }

@@ -58,9 +58,10 @@ TEST_F(GameplaySceneTest, EveryLevelStartsWithItsCreaturesTargetsAndTheChosenRig
             EXPECT_EQ(gm.Gun_Parent.size(), 10u) << what;
             GameObject& level_go = *gm.Levels[static_cast<size_t>(level - 1)];
             EXPECT_TRUE(level_go.active_self()) << what;
-            for (int other = 1; other <= 15; ++other)
+            for (int other = 1; other <= 15; ++other) {
                 if (other != level)
                     EXPECT_FALSE(gm.Levels[static_cast<size_t>(other - 1)]->active_self()) << what;
+            }
             const auto flying = static_cast<size_t>(std::count_if(
                 l.creatures.begin(), l.creatures.end(), [](const auto& c) { return c.species == 6; }));
             EXPECT_EQ(level_go.get_components_in_children<Dinos_Controller>().size(),

@@ -120,6 +120,7 @@ void PhysicsSystem::push(Collider& c) {
 }
 
 void PhysicsSystem::sync_transforms() {
+    Transform::deliver_moves();
     // Pushing changes no transform, so the queue holds still while it is read.
     std::vector<Collider*>& pending = registry_.pending;
     for (Collider* c : pending) {

@@ -1,8 +1,13 @@
 #include "engine/scene/block_pool.hpp"
 
 #include <array>
+#include <cstdlib>
 #include <new>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TF_POOL_TO_HEAP 1
@@ -19,7 +24,18 @@ namespace {
 constexpr std::size_t kStep = 16;
 static_assert(kStep % alignof(std::max_align_t) == 0);
 constexpr std::size_t kClasses = kMaxPooled / kStep;
-constexpr std::size_t kChunk = 64 * 1024;
+/// Chunks of one huge page: a level's thousands of objects then sit in a few pages, and a frame
+/// that visits every creature does not spend its time refilling the address translation cache.
+constexpr std::size_t kChunk = 2 * 1024 * 1024;
+
+void* new_chunk() {
+    void* chunk = std::aligned_alloc(kChunk, kChunk);
+    if (!chunk) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    madvise(chunk, kChunk, MADV_HUGEPAGE); // only advice: without huge pages it is plain memory
+#endif
+    return chunk;
+}
 
 struct Free {
     Free* next;
@@ -59,7 +75,7 @@ void* pooled_new(std::size_t size) {
     const std::size_t bytes = (c + 1) * kStep;
     if (p.left < bytes) {
         // The tail of the old chunk (less than the largest block) is left unused.
-        p.next = static_cast<std::byte*>(::operator new(kChunk));
+        p.next = static_cast<std::byte*>(new_chunk());
         p.left = kChunk;
         p.chunks.push_back(p.next);
     }

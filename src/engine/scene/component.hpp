@@ -96,6 +96,7 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class Invoker;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -104,6 +105,7 @@ private:
     bool start_queued_ = false;
     bool destroying_ = false;
     int32_t slots_[callback_list_count] = {-1, -1, -1, -1};
+    uint32_t invoke_head_ = UINT32_MAX; ///< the first of its delayed calls in the invoker
 };
 
 using Behaviour = Component;

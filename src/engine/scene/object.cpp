@@ -31,7 +31,7 @@ std::shared_ptr<LifeToken> Object::make_life_token() {
 }
 
 Object::~Object() {
-    life_->alive = false;
+    mark_dead();
 }
 
 void throw_missing_object(const char* type_name) {

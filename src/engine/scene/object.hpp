@@ -33,14 +33,15 @@ public:
     static void operator delete(void* p, std::size_t size) noexcept;
 
     /// False once the object has been destroyed (end of the frame that asked for it).
-    bool alive() const { return life_->alive; }
+    bool alive() const { return alive_; }
     const std::shared_ptr<LifeToken>& life() const { return life_; }
 
 protected:
-    void mark_dead() { life_->alive = false; }
+    void mark_dead() { alive_ = life_->alive = false; }
 
 private:
     std::shared_ptr<LifeToken> life_ = make_life_token();
+    bool alive_ = true; ///< the token's flag, read here without a trip to the token
     static std::shared_ptr<LifeToken> make_life_token();
 };
 

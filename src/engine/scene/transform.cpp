@@ -25,6 +25,12 @@ TF_REGISTER_PART(Transform) {
 
 namespace {
 uint64_t g_transform_clock = 1;
+/// Watched transforms moved since the last delivery, each once (nullptr: destroyed meanwhile).
+/// Never destroyed: transforms of static engines may go after every other static has.
+std::vector<Transform*>& moved() {
+    static auto* list = new std::vector<Transform*>;
+    return *list;
+}
 
 /// a / b per axis, 0 where b is 0 (a collapsed scale).
 Vector3 divide(Vector3 a, Vector3 b) {
@@ -33,15 +39,49 @@ Vector3 divide(Vector3 a, Vector3 b) {
 }
 } // namespace
 
+Transform::~Transform() {
+    if (moved_slot_ >= 0) moved()[static_cast<size_t>(moved_slot_)] = nullptr;
+}
+
 void Transform::touch() {
     version_ = ++g_transform_clock;
-    if (watched_ > 0) tell_watchers();
+    if (watched_ > 0 && moved_slot_ < 0) {
+        moved_slot_ = static_cast<int32_t>(moved().size());
+        moved().push_back(this);
+    }
+}
+
+void Transform::deliver_moves() {
+    // Swapped out first: a watcher that moves something queues it for the next delivery.
+    static auto* delivering = new std::vector<Transform*>;
+    delivering->swap(moved());
+    for (Transform* t : *delivering)
+        if (t) t->moved_slot_ = -1;
+    for (Transform* t : *delivering)
+        if (t && t->watched_ > 0) t->tell_watchers();
+    delivering->clear();
 }
 
 void Transform::tell_watchers() {
+    if (!flat_watchers_.empty()) {
+        for (TransformWatcher* w : flat_watchers_)
+            w->transform_changed();
+        return;
+    }
     if (watcher_) watcher_->transform_changed();
     for (Transform* c : watched_children_)
         c->tell_watchers();
+}
+
+void Transform::gather_watchers(std::vector<TransformWatcher*>& out) const {
+    if (watcher_) out.push_back(watcher_);
+    for (const Transform* c : watched_children_)
+        c->gather_watchers(out);
+}
+
+void Transform::refresh_flat_watchers() {
+    flat_watchers_.clear();
+    if (watched_ > 0 && watched_ <= kFlatWatchers) gather_watchers(flat_watchers_);
 }
 
 uint64_t Transform::version() const {
@@ -54,13 +94,19 @@ uint64_t Transform::version() const {
 void Transform::set_watcher(TransformWatcher* w) {
     const int delta = (w ? 1 : 0) - (watcher_ ? 1 : 0);
     watcher_ = w;
-    if (delta != 0) count_watchers(delta);
+    if (delta != 0) {
+        count_watchers(delta);
+        return;
+    }
+    for (Transform* t = this; t; t = t->parent_) // one watcher in place of another
+        t->refresh_flat_watchers();
 }
 
 void Transform::count_watchers(int delta) {
     for (Transform* t = this; t; t = t->parent_) {
         const bool was = t->watched_ > 0;
         t->watched_ += delta;
+        t->refresh_flat_watchers();
         const bool is = t->watched_ > 0;
         if (was == is || !t->parent_) continue;
         std::vector<Transform*>& list = t->parent_->watched_children_;

@@ -24,8 +24,10 @@ class GameObject;
 
 enum class Space { World, Self };
 
-/// Told when a watched transform changes: its pose, an ancestor's pose, its parent, or its object's
-/// layer. Physics colliders watch their objects this way; an unwatched transform pays one test.
+/// Told when a watched transform has changed: its pose, an ancestor's pose or its parent (at the
+/// next `Transform::deliver_moves`, which physics calls before it reads poses), or its object's
+/// layer (at once). Physics colliders watch their objects this way; an unwatched transform pays
+/// one test.
 class TransformWatcher {
 public:
     virtual void transform_changed() = 0;
@@ -37,6 +39,7 @@ protected:
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -107,6 +110,10 @@ public:
     /// transform, skipping the branches that have none.
     TransformWatcher* watcher() const { return watcher_; }
     void set_watcher(TransformWatcher* w);
+    /// Tells the watchers below each transform moved since the last delivery. A move only notes the
+    /// moved transform, so a creature that turns and steps several times in a frame, or a thousand
+    /// of them, touch no collider until physics next needs the poses.
+    static void deliver_moves();
 
 private:
     friend class GameObject;
@@ -119,17 +126,28 @@ private:
     void count_watchers(int delta);
     /// Takes a watched child's watchers out of this transform's counts (the child is leaving).
     void forget_watched_child(Transform& child);
+    void gather_watchers(std::vector<TransformWatcher*>& out) const;
+    /// Rebuilds the flat list of the watchers at and below this transform, kept while they are few.
+    void refresh_flat_watchers();
 
-    GameObject& owner_;
+    /// A move of a creature's root reaches the colliders on its bones through this list, without
+    /// walking the bones between; a transform with more watchers below it (a level's root) walks
+    /// its watched children instead, so adding or removing one never costs more than a few.
+    static constexpr int kFlatWatchers = 8;
+
+    // What every pose read and move touches comes first, in one cache line.
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     Vector3 local_position_{};
     Quaternion local_rotation_ = Quaternion::identity();
     Vector3 local_scale_ = Vector3::one();
+    int watched_ = 0;         ///< watchers on this transform and below it
+    int32_t moved_slot_ = -1; ///< place in the list of moves to deliver, or -1
     uint64_t version_ = 1;
+    GameObject& owner_;
+    std::vector<Transform*> children_;
     TransformWatcher* watcher_ = nullptr;
-    int watched_ = 0;                          ///< watchers on this transform and below it
-    std::vector<Transform*> watched_children_; ///< the children with watchers below them
+    std::vector<Transform*> watched_children_;     ///< the children with watchers below them
+    std::vector<TransformWatcher*> flat_watchers_; ///< every watcher here and below, when few
 };
 
 } // namespace tf

@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/engine.hpp"
+#include "engine/scene/registry.hpp"
 
 namespace tf {
 
@@ -95,18 +96,15 @@ void Invoker::add(Component& c, std::string_view op, double due, double period) 
     Call& call = calls_[slot];
     call.owner = &c;
     call.name = intern(op);
+    call.operation = c.class_info().find_operation(op);
     call.due = due;
     call.period = period;
     call.seq = next_seq_++;
     call.live = true;
     call.prev = none;
-    call.next = none;
-    auto [head, added] = heads_.try_emplace(&c, slot);
-    if (!added) {
-        call.next = head->second;
-        calls_[head->second].prev = slot;
-        head->second = slot;
-    }
+    call.next = c.invoke_head_;
+    if (call.next != none) calls_[call.next].prev = slot;
+    c.invoke_head_ = slot;
     heap_push(slot);
     ++live_;
 }
@@ -117,17 +115,13 @@ void Invoker::release(uint32_t slot) {
     call.live = false;
     if (call.heap_pos != held) heap_remove(call.heap_pos);
     call.heap_pos = none;
-    if (call.prev != none) {
+    if (call.prev != none)
         calls_[call.prev].next = call.next;
-    } else {
-        auto it = heads_.find(call.owner);
-        if (call.next != none)
-            it->second = call.next;
-        else
-            heads_.erase(it);
-    }
+    else
+        call.owner->invoke_head_ = call.next;
     if (call.next != none) calls_[call.next].prev = call.prev;
     call.owner = nullptr;
+    call.operation = nullptr;
     call.prev = none;
     call.next = free_;
     free_ = slot;
@@ -144,9 +138,8 @@ void Invoker::invoke_repeating(Component& c, std::string_view op, double now, do
 
 void Invoker::cancel(const Component& c, std::string_view op) {
     const uint32_t name = name_id(op);
-    auto it = heads_.find(&c);
-    if (name == none || it == heads_.end()) return;
-    for (uint32_t s = it->second; s != none;) {
+    if (name == none) return;
+    for (uint32_t s = c.invoke_head_; s != none;) {
         const uint32_t next = calls_[s].next; // release() only unlinks s
         if (calls_[s].name == name) release(s);
         s = next;
@@ -154,21 +147,20 @@ void Invoker::cancel(const Component& c, std::string_view op) {
 }
 
 void Invoker::cancel_all(const Component& c) {
-    for (auto it = heads_.find(&c); it != heads_.end(); it = heads_.find(&c))
-        release(it->second);
+    while (c.invoke_head_ != none)
+        release(c.invoke_head_);
 }
 
 bool Invoker::is_invoking(const Component& c, std::string_view op) const {
     const uint32_t name = name_id(op);
-    auto it = heads_.find(&c);
-    if (name == none || it == heads_.end()) return false;
-    for (uint32_t s = it->second; s != none; s = calls_[s].next)
+    if (name == none) return false;
+    for (uint32_t s = c.invoke_head_; s != none; s = calls_[s].next)
         if (calls_[s].name == name) return true;
     return false;
 }
 
 bool Invoker::is_invoking(const Component& c) const {
-    return heads_.count(&c) != 0;
+    return c.invoke_head_ != none;
 }
 
 void Invoker::rebuild_heap() {
@@ -182,11 +174,11 @@ void Invoker::collect_due(double now) {
     due_.clear();
     if (heap_.empty() || calls_[heap_[0]].due > now) return;
     // The due calls form a subtree from the root: a parent is never due later than its children.
+    // Walked level by level, the heap is read front to back.
     walk_.assign(1, 0);
     const auto n = static_cast<uint32_t>(heap_.size());
-    while (!walk_.empty()) {
-        const uint32_t pos = walk_.back();
-        walk_.pop_back();
+    for (size_t i = 0; i < walk_.size(); ++i) {
+        const uint32_t pos = walk_[i];
         const Call& call = calls_[heap_[pos]];
         if (call.due > now) continue;
         due_.push_back({call.due, call.seq, heap_[pos]});
@@ -203,6 +195,7 @@ void Invoker::run_call(uint32_t slot, double now, bool at_top) {
         return;
     }
     const uint32_t name = call.name;
+    const Operation* operation = call.operation;
     if (call.period >= 0) {
         double next = call.due + call.period;
         if (next <= now) next = now + std::max(call.period, 1e-9);
@@ -216,11 +209,8 @@ void Invoker::run_call(uint32_t slot, double now, bool at_top) {
         release(slot);
     }
     if (!owner->game_object().active_in_hierarchy()) return;
-    // names_ only grows inside the callback, after the last use of `op`.
-    const std::string& op = names_[name];
-    const Operation* operation = owner->class_info().find_operation(op);
     if (!operation) {
-        report_bad_data(owner->class_info().name + "." + op,
+        report_bad_data(owner->class_info().name + "." + names_[name],
                         "delayed call of an operation the class does not have");
         return;
     }

@@ -16,8 +16,9 @@
 // once (O(log n)); when a frame finds many calls due at once (a crowd of creatures each repeating a
 // call every frame) they leave the heap together, run in (due, order) from one sorted list and the
 // heap is rebuilt in one pass, instead of one sift through the whole heap per call; each owner's
-// calls are chained, so cancel, cancel_all and is_invoking cost only
-// that owner's calls; operation names are interned, so a call carries a number, not a string.
+// calls are chained from the owner itself, so cancel, cancel_all and is_invoking cost only that
+// owner's calls; operation names are interned and each call finds its operation when it is asked
+// for, so a due call carries a number and a pointer, not a string to look up.
 // The engine cancels a component's calls before it goes, so a call never outlives its owner.
 
 #include <cstdint>
@@ -29,6 +30,7 @@
 namespace tf {
 
 class Component;
+struct Operation;
 
 class Invoker {
 public:
@@ -47,6 +49,7 @@ private:
     static constexpr uint32_t held = UINT32_MAX - 1; ///< taken off the heap for this phase
     struct Call {
         Component* owner = nullptr;
+        const Operation* operation = nullptr; ///< nullptr: the class has none of that name
         double due = 0;
         double period = -1; ///< < 0: once
         uint64_t seq = 0;   ///< order of calls due at the same time; renewed on each repeat
@@ -95,8 +98,7 @@ private:
     std::vector<uint32_t> heap_; ///< slots, earliest (due, seq) first
     std::vector<Held> held_;     ///< asked for during the running phase, due no earlier than the next
     std::vector<Due> due_;       ///< the phase's due calls, found without disturbing the heap
-    std::vector<uint32_t> walk_; ///< heap positions still to look at while finding them
-    std::unordered_map<const Component*, uint32_t> heads_; ///< owner -> first of its chain
+    std::vector<uint32_t> walk_; ///< heap positions looked at while finding them
     std::vector<std::string> names_;
     std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> name_ids_;
     uint64_t next_seq_ = 1;

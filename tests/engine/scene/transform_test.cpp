@@ -170,6 +170,7 @@ TEST_F(TransformTest, AMoveReachesEveryWatcherBelowItOnceAndNoOtherWatcher) {
         {"a1 moved under other, then root",
          [&] {
              a1.transform().set_parent(&other.transform());
+             Transform::deliver_moves();
              reset();
              root.transform().set_position({2, 0, 0});
          },
@@ -185,6 +186,8 @@ TEST_F(TransformTest, AMoveReachesEveryWatcherBelowItOnceAndNoOtherWatcher) {
         reset();
         const uint64_t before = a1x.transform().version();
         m.move();
+        EXPECT_EQ(told(), std::vector<int>(4, 0)) << "told before the moves are delivered";
+        Transform::deliver_moves();
         EXPECT_EQ(told(), m.told);
         // a1x's version follows any move above it or of itself, as its watchers do.
         if (m.told[1] > 0) {
@@ -204,9 +207,13 @@ TEST_F(TransformTest, ADestroyedWatchedBranchIsNoLongerToldOfItsOldParentsMoves)
     CountingWatcher w_leaf, w_stays;
     leaf.transform().set_watcher(&w_leaf);
     stays.transform().set_watcher(&w_stays);
+    leaf.transform().set_position({0, 0, 1}); // a move still to deliver when the branch goes
     GameObject::destroy(branch);
     step();
+    Transform::deliver_moves();
+    w_leaf.told = w_stays.told = 0;
     root.transform().set_position({0, 1, 0});
+    Transform::deliver_moves();
     EXPECT_EQ(w_leaf.told, 0);
     EXPECT_EQ(w_stays.told, 1);
     // A new watched child of the same parent is reached.
@@ -214,8 +221,48 @@ TEST_F(TransformTest, ADestroyedWatchedBranchIsNoLongerToldOfItsOldParentsMoves)
     CountingWatcher w_fresh;
     fresh.transform().set_watcher(&w_fresh);
     root.transform().set_position({0, 2, 0});
+    Transform::deliver_moves();
     EXPECT_EQ(w_fresh.told, 1);
     EXPECT_EQ(w_stays.told, 2);
     fresh.transform().set_watcher(nullptr);
     stays.transform().set_watcher(nullptr);
+}
+
+// A transform keeps a flat list of the watchers below it only while they are few; crossing that
+// bound either way, by watching more or fewer objects or by moving a watched branch, loses none.
+TEST_F(TransformTest, AMoveReachesTheWatchersBelowAcrossTheBoundOfAFlatList) {
+    auto& root = GameObject::create("root");
+    auto& branch = GameObject::create("branch", &root.transform());
+    std::vector<GameObject*> leaves;
+    std::vector<CountingWatcher> w(12);
+    for (size_t i = 0; i < w.size(); ++i) {
+        leaves.push_back(&GameObject::create("leaf", &branch.transform()));
+        leaves.back()->transform().set_watcher(&w[i]);
+    }
+    auto told_after_root_move = [&] {
+        for (CountingWatcher& x : w)
+            x.told = 0;
+        Transform::deliver_moves();
+        for (CountingWatcher& x : w)
+            x.told = 0;
+        root.transform().translate({1, 0, 0});
+        Transform::deliver_moves();
+        int n = 0;
+        for (const CountingWatcher& x : w)
+            n += x.told;
+        return n;
+    };
+    EXPECT_EQ(told_after_root_move(), 12);
+    for (size_t i = 0; i < 6; ++i) // down to 6 watchers: below the bound again
+        leaves[i]->transform().set_watcher(nullptr);
+    EXPECT_EQ(told_after_root_move(), 6);
+    for (size_t i = 6; i < 12; ++i)
+        EXPECT_EQ(w[i].told, 1) << i;
+    leaves[0]->transform().set_watcher(&w[0]); // a watcher comes back
+    EXPECT_EQ(told_after_root_move(), 7);
+    leaves[6]->transform().set_parent(nullptr); // a watched leaf leaves the tree
+    EXPECT_EQ(told_after_root_move(), 6);
+    EXPECT_EQ(w[6].told, 0);
+    for (GameObject* leaf : leaves)
+        leaf->transform().set_watcher(nullptr);
 }
