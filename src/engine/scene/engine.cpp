@@ -128,6 +128,7 @@ void Engine::report_callback_error(const char* what, const Component* c, const c
 GameObject& Engine::create_object(std::string name, Transform* parent) {
     auto go = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject& ref = *go;
+    ref.order_ = ++next_order_;
     ref.scene_ = &scenes_->active_scene();
     objects_.push_back(std::move(go));
     if (parent) ref.transform().set_parent(parent, false);
@@ -324,7 +325,34 @@ void Engine::move_scene_objects(Scene& from, Scene& to) {
         if (go->scene_ == &from) go->scene_ = &to;
 }
 
+const std::vector<GameObject*>& Engine::tagged(std::string_view tag) const {
+    static const std::vector<GameObject*> none;
+    auto it = tagged_.find(tag);
+    return it == tagged_.end() ? none : it->second;
+}
+
+void Engine::retag(GameObject& go, std::string_view old_tag) {
+    constexpr std::string_view untagged = "Untagged";
+    if (old_tag == go.tag()) return;
+    if (old_tag != untagged) {
+        if (auto it = tagged_.find(old_tag); it != tagged_.end()) {
+            std::erase(it->second, &go);
+            if (it->second.empty()) tagged_.erase(it);
+        }
+    }
+    if (go.tag() == untagged) return;
+    std::vector<GameObject*>& list = tagged_[go.tag()];
+    const auto at = std::upper_bound(list.begin(), list.end(), go.order_,
+                                     [](uint64_t order, const GameObject* g) { return order < g->order_; });
+    list.insert(at, &go);
+}
+
 void Engine::free_object(GameObject& go) {
+    if (go.tag() != "Untagged") {
+        const std::string tag = go.tag();
+        go.tag_ = "Untagged";
+        retag(go, tag);
+    }
     for (auto& c : go.components_) {
         invoker_->cancel_all(*c);
         routines_->stop_all(c.get());

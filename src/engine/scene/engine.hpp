@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -178,6 +179,10 @@ public:
     void report_callback_error(const char* what, const Component* c, const char* message);
     void notify_application_pause(bool paused);
     void notify_application_focus(bool focused);
+    /// The live objects carrying `tag` (not "Untagged"), in creation order.
+    const std::vector<GameObject*>& tagged(std::string_view tag) const;
+    /// Moves `go` from the index of `old_tag` to that of its tag now.
+    void retag(GameObject& go, std::string_view old_tag);
 
 private:
     enum List { LUpdate, LLate, LFixed, LGui, ListCount };
@@ -206,6 +211,13 @@ private:
     std::vector<EngineSystem*> system_slots_; ///< by detail::system_slot<S>(); null where none
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    uint64_t next_order_ = 0;
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    /// Tag -> its objects in creation order: a look-up by tag costs the objects that carry it.
+    std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
     std::vector<Component*> lists_[ListCount];
     bool list_dirty_[ListCount] = {};
     std::vector<Component*> start_queue_;

@@ -1,5 +1,7 @@
 #include "engine/scene/game_object.hpp"
 
+#include <utility>
+
 #include "engine/core/log.hpp"
 #include "engine/scene/engine.hpp"
 #include "engine/scene/scene_manager.hpp"
@@ -126,16 +128,31 @@ GameObject* GameObject::find(std::string_view name_or_path) {
     return nullptr;
 }
 
+void GameObject::set_tag(std::string t) {
+    std::string old = std::exchange(tag_, std::move(t));
+    engine_.retag(*this, old);
+}
+
 GameObject* GameObject::find_with_tag(std::string_view tag) {
-    for (GameObject* go : active_objects())
-        if (go->tag() == tag) return go;
+    if (tag == "Untagged") {
+        for (GameObject* go : active_objects())
+            if (go->tag() == tag) return go;
+        return nullptr;
+    }
+    for (GameObject* go : Engine::current().tagged(tag))
+        if (go->active_in_hierarchy() && !go->destroy_pending()) return go;
     return nullptr;
 }
 
 std::vector<GameObject*> GameObject::find_game_objects_with_tag(std::string_view tag) {
     std::vector<GameObject*> out;
-    for (GameObject* go : active_objects())
-        if (go->tag() == tag) out.push_back(go);
+    if (tag == "Untagged") {
+        for (GameObject* go : active_objects())
+            if (go->tag() == tag) out.push_back(go);
+        return out;
+    }
+    for (GameObject* go : Engine::current().tagged(tag))
+        if (go->active_in_hierarchy() && !go->destroy_pending()) out.push_back(go);
     return out;
 }
 

@@ -35,7 +35,7 @@ public:
     const std::string& name() const { return name_; }
     void set_name(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string t) { tag_ = std::move(t); }
+    void set_tag(std::string t);
     bool compare_tag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void set_layer(int layer);
@@ -111,6 +111,7 @@ private:
     Engine& engine_;
     std::string name_;
     std::string tag_ = "Untagged";
+    uint64_t order_ = 0; ///< place in the engine's creation order
     int layer_ = 0;
     bool active_self_ = true;
     bool active_in_hierarchy_ = true;

@@ -225,6 +225,42 @@ TEST_F(LifecycleTest, FindSeesActiveObjectsOnly) {
     EXPECT_EQ(object_by_path("Hunter/Gun"), &child); // paths for scripts also see inactive ones
 }
 
+// A look-up by tag answers in creation order whatever order the tags were given in, and follows
+// a tag changed, an object turned off, destroyed, or made after the others.
+TEST_F(LifecycleTest, FindByTagFollowsTagsInCreationOrder) {
+    auto& a = GameObject::create("a");
+    auto& b = GameObject::create("b");
+    auto& c = GameObject::create("c");
+    c.set_tag("Dino");
+    a.set_tag("Dino");
+    b.set_tag("Dino");
+    auto names = [] {
+        std::string out;
+        for (GameObject* go : GameObject::find_game_objects_with_tag("Dino"))
+            out += go->name();
+        return out;
+    };
+    EXPECT_EQ(names(), "abc");
+    EXPECT_EQ(GameObject::find_with_tag("Dino"), &a);
+    a.set_tag("Player");
+    EXPECT_EQ(names(), "bc");
+    EXPECT_EQ(GameObject::find_with_tag("Player"), &a);
+    b.set_active(false);
+    EXPECT_EQ(GameObject::find_with_tag("Dino"), &c);
+    GameObject::destroy(c);
+    EXPECT_EQ(GameObject::find_with_tag("Dino"), nullptr); // going at the end of the frame
+    step();
+    b.set_active(true);
+    auto& d = GameObject::create("d");
+    d.set_tag("Dino");
+    EXPECT_EQ(names(), "bd");
+    auto& e = GameObject::create("e");
+    GameObject* untagged = GameObject::find_with_tag("Untagged");
+    ASSERT_NE(untagged, nullptr);
+    EXPECT_EQ(untagged->tag(), "Untagged");
+    EXPECT_EQ(e.tag(), "Untagged");
+}
+
 namespace {
 struct LateSystem : EngineSystem {
     int runs = 0;
