@@ -332,27 +332,24 @@ const std::vector<GameObject*>& Engine::tagged(std::string_view tag) const {
 }
 
 void Engine::retag(GameObject& go, std::string_view old_tag) {
-    constexpr std::string_view untagged = "Untagged";
     if (old_tag == go.tag()) return;
-    if (old_tag != untagged) {
-        if (auto it = tagged_.find(old_tag); it != tagged_.end()) {
-            std::erase(it->second, &go);
-            if (it->second.empty()) tagged_.erase(it);
-        }
-    }
-    if (go.tag() == untagged) return;
+    unindex_tag(go, old_tag);
+    if (go.tag() == "Untagged") return;
     std::vector<GameObject*>& list = tagged_[go.tag()];
     const auto at = std::upper_bound(list.begin(), list.end(), go.order_,
                                      [](uint64_t order, const GameObject* g) { return order < g->order_; });
     list.insert(at, &go);
 }
 
+void Engine::unindex_tag(GameObject& go, std::string_view tag) {
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return; // "Untagged", or a tag no live object carries
+    std::erase(it->second, &go);
+    if (it->second.empty()) tagged_.erase(it);
+}
+
 void Engine::free_object(GameObject& go) {
-    if (go.tag() != "Untagged") {
-        const std::string tag = go.tag();
-        go.tag_ = "Untagged";
-        retag(go, tag);
-    }
+    unindex_tag(go, go.tag());
     for (auto& c : go.components_) {
         invoker_->cancel_all(*c);
         routines_->stop_all(c.get());

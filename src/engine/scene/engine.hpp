@@ -195,6 +195,7 @@ private:
     void run_phase(Phase p);
     void flush_destroys();
     void free_object(GameObject& go);
+    void unindex_tag(GameObject& go, std::string_view tag);
 
     TimeState time_;
     Random random_;

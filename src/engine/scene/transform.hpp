@@ -107,7 +107,7 @@ public:
     /// the newest stamp on the way up to the root, so a move stamps only the transform moved.
     uint64_t version() const;
     /// The one watcher of this transform, or nullptr. A move tells the watchers below the moved
-    /// transform, skipping the branches that have none.
+    /// transform at the next delivery, skipping the branches that have none.
     TransformWatcher* watcher() const { return watcher_; }
     void set_watcher(TransformWatcher* w);
     /// Tells the watchers below each transform moved since the last delivery. A move only notes the
@@ -135,7 +135,7 @@ private:
     /// its watched children instead, so adding or removing one never costs more than a few.
     static constexpr int kFlatWatchers = 8;
 
-    // What every pose read and move touches comes first, in one cache line.
+    // What every pose read and move touches comes first, side by side (64 bytes).
     Transform* parent_ = nullptr;
     Vector3 local_position_{};
     Quaternion local_rotation_ = Quaternion::identity();
