@@ -610,7 +610,7 @@ tf::GameObject& build_anky(tf::Transform* parent) {
     }
     for (int i = 0; i < 4; ++i)
         t = &box("neck" + std::to_string(i), t, {0, 0, 0.22f}, {0.5f, 0.4f, 0.22f}, color).transform();
-    box("head", t, {0, 0, 0.35f}, {0.7f, 0.45f, 0.6f}, color);
+    tf::Transform& skull_bone = box("head", t, {0, 0, 0.35f}, {0.7f, 0.45f, 0.6f}, color).transform();
     const Vector3 leg_at[4] = {
         {-0.7f, -0.6f, 0.9f}, {0.7f, -0.6f, 0.9f}, {-0.7f, -0.6f, -0.1f}, {0.7f, -0.6f, -0.1f}};
     box("leg_fl", &bone_root.transform(), leg_at[0], {0.35f, 0.9f, 0.35f}, color);
@@ -620,8 +620,9 @@ tf::GameObject& build_anky(tf::Transform* parent) {
     dress_in_model(root, model.transform(), "Ankylosaurus", 1.1f,
                    [&root](std::string_view bone) { return find_object(root, anky_bone_host(bone)); });
 
-    // The rifle's colliders beside the model; the root collider (inside the body, so shots meet
-    // the tagged ones first) carries the rigid body and hears the water.
+    // The rifle's colliders; the root collider (inside the body, so shots meet the tagged ones
+    // first) carries the rigid body and hears the water. The head's rides on the head bone, so it
+    // stays round the skull when the neck bows to eat.
     auto& body = tf::GameObject::create("Anky_Body", &root.transform());
     body.set_tag("Anky_Body");
     // Round the model's trunk and skull as it stands.
@@ -630,6 +631,7 @@ tf::GameObject& build_anky(tf::Transform* parent) {
     auto& head = tf::GameObject::create("Anky_Head", &root.transform());
     head.set_tag("Anky_Head");
     head.transform().set_local_position({0, 0.95f, 2.85f});
+    head.transform().set_parent(&skull_bone);
     head.add_component<tf::SphereCollider>()->set_radius(0.45f);
     auto* core = root.add_component<tf::BoxCollider>();
     core->set_size({1.0f, 0.6f, 1.6f});

@@ -102,21 +102,29 @@ TEST_F(CreatureModelTest, TheAnimatedBoxesCarryTheModelsBones) {
 }
 
 TEST_F(CreatureModelTest, AShotAtTheVisibleHeadOrTrunkMeetsThatCollider) {
-    // Species with a head collider and their tag prefixes (the Dimetrodon has none); the
-    // Ankylosaurus' colliders stand beside its bones, so they only match its model at rest.
+    // Species with a head collider, their tag prefixes (the Dimetrodon has none) and where the
+    // head's sphere sits.
+    constexpr const char* kHead = "Skeleton/Body/Neck/Head";
     struct Case {
         const tf::Prefab* prefab;
         const char* prefix;
-        bool follows_the_head;
+        const char* head;
     };
     const Case cases[] = {
-        {&prefabs::anky_prefab(), "Anky", false},      {&prefabs::dinosaur_prefab(1), "Brach", true},
-        {&prefabs::dinosaur_prefab(2), "Comp", true},  {&prefabs::dinosaur_prefab(3), "Dilo", true},
-        {&prefabs::dinosaur_prefab(5), "Ovi", true},   {&prefabs::dinosaur_prefab(7), "Rap", true},
-        {&prefabs::dinosaur_prefab(8), "Rex", true},   {&prefabs::dinosaur_prefab(9), "Spino", true},
-        {&prefabs::dinosaur_prefab(10), "Steg", true}, {&prefabs::dinosaur_prefab(11), "Tric", true},
-        {&prefabs::dinosaur_prefab(12), "Para", true}, {&prefabs::dinosaur_prefab(13), "Carnotaurus", true}};
-    for (const auto& [prefab, prefix, follows] : cases) {
+        {&prefabs::anky_prefab(), "Anky",
+         "Anky/root/spine0/spine1/spine2/spine3/spine4/neck0/neck1/neck2/neck3/head/Anky_Head"},
+        {&prefabs::dinosaur_prefab(1), "Brach", kHead},
+        {&prefabs::dinosaur_prefab(2), "Comp", kHead},
+        {&prefabs::dinosaur_prefab(3), "Dilo", kHead},
+        {&prefabs::dinosaur_prefab(5), "Ovi", kHead},
+        {&prefabs::dinosaur_prefab(7), "Rap", kHead},
+        {&prefabs::dinosaur_prefab(8), "Rex", kHead},
+        {&prefabs::dinosaur_prefab(9), "Spino", kHead},
+        {&prefabs::dinosaur_prefab(10), "Steg", kHead},
+        {&prefabs::dinosaur_prefab(11), "Tric", kHead},
+        {&prefabs::dinosaur_prefab(12), "Para", kHead},
+        {&prefabs::dinosaur_prefab(13), "Carnotaurus", kHead}};
+    for (const auto& [prefab, prefix, head_path] : cases) {
         SCOPED_TRACE(prefix);
         tf::GameObject& dino = make(*prefab);
         auto* skin = dino.get_component_in_children<tf::SkinnedMeshRenderer>();
@@ -136,9 +144,9 @@ TEST_F(CreatureModelTest, AShotAtTheVisibleHeadOrTrunkMeetsThatCollider) {
             EXPECT_EQ(hit->game_object()->tag(), std::string(prefix) + zone);
         }
         // Mid-way through the eating clip, neck bent down: the head collider went with the skull.
-        if (follows) {
+        {
             run_for(1.0f);
-            tf::Transform* head_box = dino.transform().find("Skeleton/Body/Neck/Head");
+            tf::Transform* head_box = dino.transform().find(head_path);
             ASSERT_NE(head_box, nullptr);
             auto* sphere = head_box->game_object().get_component<tf::SphereCollider>();
             ASSERT_NE(sphere, nullptr);
