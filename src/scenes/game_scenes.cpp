@@ -70,7 +70,7 @@ void grazing(int species, tf::Vector2 at, float yaw, const TerrainDef& t, float 
 // Behind the menu: the forest valley seen from its southern end over the open floor, the hills
 // and the sky beyond, three creatures grazing off to the sides so the buttons stay readable.
 void build_menu_backdrop() {
-    const ThemeDef forest = load_theme(1);
+    const ThemeDef& forest = load_theme(1);
     build_theme_world(forest);
     const TerrainDef& t = forest.terrain;
     const tf::Vector3 eye{0, t.height_at(0, -62) + 3, -62};

@@ -493,7 +493,8 @@ std::vector<GunData> parse_guns(std::string_view file, std::string_view text) {
     return out;
 }
 
-ThemeDef load_theme(int theme) {
+namespace {
+ThemeDef read_theme(int theme) {
     const std::string name = theme == 1 ? "levels/forest.json" : "levels/desert.json";
     tf::Resources res(tf::default_content_root());
     const auto text = res.load_text(name);
@@ -502,6 +503,17 @@ ThemeDef load_theme(int theme) {
         return parse_theme(name, "{\"levels\": []}", theme);
     }
     return parse_theme(name, *text, theme);
+}
+} // namespace
+
+const ThemeDef& load_theme(int theme) {
+    // Each theme on its own: the menu's backdrop needs the forest only.
+    if (theme == 1) {
+        static const ThemeDef forest = read_theme(1);
+        return forest;
+    }
+    static const ThemeDef desert = read_theme(2);
+    return desert;
 }
 
 const std::vector<GunData>& guns() {

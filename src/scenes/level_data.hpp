@@ -4,7 +4,7 @@
 //
 //   parse_theme(file, text, theme)   one theme's terrain and its 15 levels
 //   parse_guns(file, text)           the ten guns in shop order
-//   load_theme(theme), guns()        the same from the content folder (the guns read once)
+//   load_theme(theme), guns()        the same from the content folder, each read once
 //
 // Every bad value is reported on the bad-data channel as "FILE: level N: FIELD: why" (guns:
 // "gun N") and replaced by a safe value, so a damaged file still gives a playable set: a missing
@@ -146,8 +146,9 @@ bool attacks_at_route_end(int theme, int level);
 ThemeDef parse_theme(std::string_view file, std::string_view text, int theme);
 std::vector<GunData> parse_guns(std::string_view file, std::string_view text);
 
-/// The theme's file from the content folder (the defaults when it is missing).
-ThemeDef load_theme(int theme);
+/// The theme's file from the content folder (the defaults when it is missing), read on first use:
+/// the menu's backdrop and every hunt of the theme share it.
+const ThemeDef& load_theme(int theme);
 /// The guns from the content folder, read on first use.
 const std::vector<GunData>& guns();
 
