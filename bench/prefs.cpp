@@ -158,9 +158,12 @@ void BM_Open60Keys(benchmark::State& state) {
 }
 BENCHMARK(BM_Open60Keys)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The console table, keeping each benchmark's real time per iteration in microseconds.
+// The console table, keeping each benchmark's real time per iteration in microseconds. Without
+// colour: a colour code left at the end of the table would open the first figure's line, and the
+// benchmark summary would not recognise it.
 class KeepingReporter : public benchmark::ConsoleReporter {
 public:
+    KeepingReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs)
