@@ -240,9 +240,7 @@ TEST_F(TransformTest, AMoveReachesTheWatchersBelowAcrossTheBoundOfAFlatList) {
         leaves.back()->transform().set_watcher(&w[i]);
     }
     auto told_after_root_move = [&] {
-        for (CountingWatcher& x : w)
-            x.told = 0;
-        Transform::deliver_moves();
+        Transform::deliver_moves(); // what the set-up itself moved
         for (CountingWatcher& x : w)
             x.told = 0;
         root.transform().translate({1, 0, 0});
